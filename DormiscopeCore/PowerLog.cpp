@@ -38,10 +38,22 @@ using Action = PowerLog::AssertionAction;
 constexpr std::size_t timestampLength = 25;
 constexpr std::size_t domainStart = 26;
 
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+bool isDigit(char byte) {
+    return byte >= '0' && byte <= '9';
+}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+/// The value of `count` ASCII digits at `offset`, or -1 when any of them is not a digit.
+inline int readDigits(std::string_view bytes, std::size_t offset, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = offset; i < offset + count; ++i) {
+        if (!isDigit(bytes[i])) return -1;
+        value = value * 10 + (bytes[i] - '0');
+    }
+    return value;
 }
 
 int daysInMonth(std::int64_t year, int month) {
@@ -227,11 +239,8 @@ private:
 std::optional<int> PowerLog::parseDigits(std::string_view bytes, std::size_t offset,
                                          std::size_t count) {
     if (offset > bytes.size() || bytes.size() - offset < count) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = offset; i < offset + count; ++i) {
-        if (!isDigit(bytes[i])) return std::nullopt;
-        value = value * 10 + (bytes[i] - '0');
-    }
+    const int value = readDigits(bytes, offset, count);
+    if (value < 0) return std::nullopt;
     return value;
 }
 
@@ -251,26 +260,27 @@ std::optional<double> PowerLog::parseTimestamp(std::string_view stamp) {
         stamp[16] != ':' || stamp[19] != ' ' || (stamp[20] != '+' && stamp[20] != '-')) {
         return std::nullopt;
     }
-    const auto year = parseDigits(stamp, 0, 4);
-    const auto month = parseDigits(stamp, 5, 2);
-    const auto day = parseDigits(stamp, 8, 2);
-    const auto hour = parseDigits(stamp, 11, 2);
-    const auto minute = parseDigits(stamp, 14, 2);
-    const auto second = parseDigits(stamp, 17, 2);
-    const auto zoneHours = parseDigits(stamp, 21, 2);
-    const auto zoneMinutes = parseDigits(stamp, 23, 2);
-    if (!year || !month || !day || !hour || !minute || !second || !zoneHours || !zoneMinutes) {
+    const int year = readDigits(stamp, 0, 4);
+    const int month = readDigits(stamp, 5, 2);
+    const int day = readDigits(stamp, 8, 2);
+    const int hour = readDigits(stamp, 11, 2);
+    const int minute = readDigits(stamp, 14, 2);
+    const int second = readDigits(stamp, 17, 2);
+    const int zoneHours = readDigits(stamp, 21, 2);
+    const int zoneMinutes = readDigits(stamp, 23, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 ||
+        zoneMinutes < 0) {
         return std::nullopt;
     }
-    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 59 || *zoneHours > 14 || *zoneMinutes > 59 ||
-        (*zoneHours == 14 && *zoneMinutes != 0)) {
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59 || zoneHours > 14 || zoneMinutes > 59 ||
+        (zoneHours == 14 && zoneMinutes != 0)) {
         return std::nullopt;
     }
-    std::int64_t offset = *zoneHours * 3600 + *zoneMinutes * 60;
+    std::int64_t offset = zoneHours * 3600 + zoneMinutes * 60;
     if (stamp[20] == '-') offset = -offset;
     const std::int64_t seconds =
-        daysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
+        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return static_cast<double>(seconds - offset);
 }
 
@@ -358,7 +368,8 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
     std::size_t heldEnd = idMarkerStart;
     while (heldEnd > typeEnd && message[heldEnd - 1] == ' ') --heldEnd;
     std::size_t heldStart = heldEnd;
-    while (heldStart > typeEnd && (isDigit(message[heldStart - 1]) || message[heldStart - 1] == ':')) {
+    while (heldStart > typeEnd &&
+           (isDigit(message[heldStart - 1]) || message[heldStart - 1] == ':')) {
         --heldStart;
     }
     if (heldStart <= typeEnd || message[heldStart - 1] != ' ') return std::nullopt;
@@ -409,7 +420,8 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
         const void* tab = std::memchr(line.data() + domainStart, '\t', line.size() - domainStart);
         if (!tab || *time > readAtSeconds) continue;
 
-        const std::size_t tabAt = static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+        const std::size_t tabAt =
+            static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
         std::string_view domain = line.substr(domainStart, tabAt - domainStart);
         while (!domain.empty() && domain.back() == ' ') domain.remove_suffix(1);
         std::string_view message = line.substr(tabAt + 1);
@@ -420,8 +432,8 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
         // The domain names are ASCII, so comparing the raw bytes matches comparing decoded text.
         if (domain == "Sleep") {
             if (startsWith(message, "Entering Sleep state")) {
-                events.push_back({EventKind::state, PowerState::asleep, *time,
-                                  sleepReason(message), lastLine});
+                events.push_back(
+                    {EventKind::state, PowerState::asleep, *time, sleepReason(message), lastLine});
             } else if (startsWith(message, "Entering DarkWake state")) {
                 events.push_back({EventKind::state, PowerState::darkWake, *time,
                                   sleepReason(message), lastLine});

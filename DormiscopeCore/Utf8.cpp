@@ -10,8 +10,8 @@ namespace {
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 struct LeadByte {
-    int length;           // bytes in the whole sequence, 0 when the byte cannot lead one
-    unsigned char low;    // allowed range of the second byte
+    int length;         // bytes in the whole sequence, 0 when the byte cannot lead one
+    unsigned char low;  // allowed range of the second byte
     unsigned char high;
 };
 

@@ -1,5 +1,3 @@
-#include "DormiscopeCore/PowerLog.h"
-
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -9,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "DormiscopeCore/PowerLog.h"
+
 using namespace DormiscopeCore;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -16,8 +16,12 @@ using ::testing::IsEmpty;
 namespace {
 
 /// Seconds since 1970 of a UTC clock reading "YYYY-MM-DD hh:mm:ss".
-double utc(const std::string& clock) { return *PowerLog::parseTimestamp(clock + " +0000"); }
-Instant at(const std::string& clock) { return Instant::sinceUnixEpoch(utc(clock)); }
+double utc(const std::string& clock) {
+    return *PowerLog::parseTimestamp(clock + " +0000");
+}
+Instant at(const std::string& clock) {
+    return Instant::sinceUnixEpoch(utc(clock));
+}
 
 /// One log line as pmset writes it: the domain padded with spaces to 20 characters, then a TAB.
 std::string line(const std::string& clock, std::string domain, const std::string& message) {
@@ -202,9 +206,10 @@ TEST(PowerLogAssertionMessage, AcceptsAndRejectsByShape) {
         const auto parsed = PowerLog::parseAssertion(message);
         ASSERT_EQ(parsed.has_value(), c.fields.has_value()) << message;
         if (!parsed) continue;
-        EXPECT_EQ(F({std::string(parsed->process.in(message)), std::string(parsed->type.in(message)),
-                     std::string(parsed->name.in(message)), std::string(parsed->id.in(message))}),
-                  *c.fields)
+        EXPECT_EQ(
+            F({std::string(parsed->process.in(message)), std::string(parsed->type.in(message)),
+               std::string(parsed->name.in(message)), std::string(parsed->id.in(message))}),
+            *c.fields)
             << message;
     }
 }
@@ -229,8 +234,8 @@ TEST(PowerLogLines, AcceptsOnlyTheExpectedShape) {
         {"Time stamp                Domain              \tMessage", false},
     };
     for (const auto& c : cases) {
-        const std::string text =
-            line(day + "10:00:00", "Wake", "") + c.line + "\n" + line(day + "12:00:00", "Start", "");
+        const std::string text = line(day + "10:00:00", "Wake", "") + c.line + "\n" +
+                                 line(day + "12:00:00", "Start", "");
         const auto log = PowerLog::parse(text, at(day + "13:00:00"));
         const auto expectedEnd = c.accepted ? day + "10:05:00" : day + "10:00:00";
         if (c.accepted) {
@@ -239,18 +244,17 @@ TEST(PowerLogLines, AcceptsOnlyTheExpectedShape) {
                                     stretch(PowerState::awake, day + "12:00:00", day + "13:00:00")))
                 << c.line;
         } else {
-            EXPECT_THAT(log.stretches, ElementsAre(stretch(PowerState::awake, day + "12:00:00",
-                                                           day + "13:00:00")))
+            EXPECT_THAT(log.stretches,
+                        ElementsAre(stretch(PowerState::awake, day + "12:00:00", day + "13:00:00")))
                 << c.line;
         }
     }
 }
 
 TEST(PowerLogLines, LinesLaterThanReadAtAreSkipped) {
-    const std::string text = line(day + "10:00:00", "Wake", "") +
-                             line(day + "10:05:00", "Other", "x") +
-                             line(day + "10:05:01", "Other", "later than readAt") +
-                             line(day + "10:05:00", "Start", "");
+    const std::string text =
+        line(day + "10:00:00", "Wake", "") + line(day + "10:05:00", "Other", "x") +
+        line(day + "10:05:01", "Other", "later than readAt") + line(day + "10:05:00", "Start", "");
     const auto log = PowerLog::parse(text, at(day + "10:05:00"));
     // The 10:05:00 line is accepted and cuts the stretch; the later one raises nothing.
     EXPECT_THAT(log.stretches,
@@ -269,11 +273,13 @@ TEST(PowerLogLines, DomainsMatchExactlyAfterTrailingSpaces) {
         bool isSleep;
     };
     const Case cases[] = {
-        {"Sleep", true},     {"Sleep               ", true}, {" Sleep", false},
-        {"sleep", false},    {"Sleep\r", false},             {"Sleepy", false},
+        {"Sleep", true},    {"Sleep               ", true},
+        {" Sleep", false},  {"sleep", false},
+        {"Sleep\r", false}, {"Sleepy", false},
     };
     for (const auto& c : cases) {
-        const std::string text = day + "10:00:00 +0000 " + c.domainColumn + "\tEntering Sleep state\n";
+        const std::string text =
+            day + "10:00:00 +0000 " + c.domainColumn + "\tEntering Sleep state\n";
         const auto log = PowerLog::parse(text, at(day + "11:00:00"));
         EXPECT_EQ(log.stretches.size(), c.isSleep ? 1u : 0u) << '"' << c.domainColumn << '"';
     }
@@ -300,12 +306,12 @@ TEST(PowerLogLines, SleepReasons) {
         {"Entering Sleep state due to 'Bad \xFF byte'", "Bad \xEF\xBF\xBD byte", true},
     };
     for (const auto& c : cases) {
-        const auto log = PowerLog::parse(line(day + "10:00:00", "Sleep", c.message),
-                                         at(day + "11:00:00"));
+        const auto log =
+            PowerLog::parse(line(day + "10:00:00", "Sleep", c.message), at(day + "11:00:00"));
         ASSERT_EQ(log.stretches.size(), c.event ? 1u : 0u) << c.message;
         if (!c.event) continue;
         const auto state = c.message.find("DarkWake") != std::string::npos ? PowerState::darkWake
-                                                                            : PowerState::asleep;
+                                                                           : PowerState::asleep;
         EXPECT_EQ(log.stretches[0], stretch(state, day + "10:00:00", day + "11:00:00", c.reason))
             << c.message;
     }
@@ -321,7 +327,8 @@ TEST(PowerLogLines, WakeReasons) {
         {"DarkWake",
          "DarkWake from Deep Idle [CDNVA] : due to EC.LidOpen/Lid Open Using AC (Charge:100%)",
          "EC.LidOpen/Lid Open"},
-        {"Wake", "Wake from Deep Idle [CDNVA] : due to UserActivity Assertion", "UserActivity Assertion"},
+        {"Wake", "Wake from Deep Idle [CDNVA] : due to UserActivity Assertion",
+         "UserActivity Assertion"},
         {"Wake", "Wake from Deep Idle [CDNVA] : due to  Using BATT", std::nullopt},
         {"Wake", "Wake from Deep Idle [CDNVA] : due to ", std::nullopt},
         {"Wake", "Wake from Deep Idle [CDNVA]", std::nullopt},
@@ -329,8 +336,8 @@ TEST(PowerLogLines, WakeReasons) {
         {"Wake", "due to rtc/Maintenance Using A Using B", "rtc/Maintenance"},
     };
     for (const auto& c : cases) {
-        const auto log = PowerLog::parse(line(day + "10:00:00", c.domain, c.message),
-                                         at(day + "11:00:00"));
+        const auto log =
+            PowerLog::parse(line(day + "10:00:00", c.domain, c.message), at(day + "11:00:00"));
         const auto state = c.domain == "Wake" ? PowerState::awake : PowerState::darkWake;
         EXPECT_THAT(log.stretches,
                     ElementsAre(stretch(state, day + "10:00:00", day + "11:00:00", c.reason)))
@@ -389,10 +396,7 @@ TEST(PowerLogStretches, StateMachine) {
          "11:00:00",
          {stretch(S::asleep, day + "10:00:00", day + "10:30:00"),
           stretch(S::awake, day + "10:30:00", day + "11:00:00")}},
-        {"sleep aborted with nothing open",
-         {{"10:00:00", "SleepAborted"}},
-         "11:00:00",
-         {}},
+        {"sleep aborted with nothing open", {{"10:00:00", "SleepAborted"}}, "11:00:00", {}},
     };
     for (const auto& c : cases) {
         std::string text;
@@ -444,11 +448,11 @@ TEST(PowerLogAssertions, HoldsOpenAndClose) {
                 ElementsAre(job(1, "08:50:00", "09:30:00")));
 
     // A later summary replaces the hold; an unreleased hold ends when last seen.
-    EXPECT_THAT(PowerLog::parse(summary("09:00:00", 1, "a", "0:10:00") +
-                                    summary("09:20:00", 1, "a", "0:25:00"),
-                                readAt)
-                    .assertions,
-                ElementsAre(job(1, "08:55:00", "09:20:00")));
+    EXPECT_THAT(
+        PowerLog::parse(
+            summary("09:00:00", 1, "a", "0:10:00") + summary("09:20:00", 1, "a", "0:25:00"), readAt)
+            .assertions,
+        ElementsAre(job(1, "08:55:00", "09:20:00")));
 
     // The same id under two PIDs is two holds; releasing one leaves the other.
     EXPECT_THAT(PowerLog::parse(summary("09:00:00", 1, "a", "0:00:00") +
@@ -468,12 +472,11 @@ TEST(PowerLogAssertions, OpenHoldsCloseAtStartLinesInStartIdPidOrder) {
     const auto hold = [](int pid, const std::string& from) {
         return assertion("p" + std::to_string(pid), "T", "", day + from, day + "10:00:00");
     };
-    const std::string text = summary(7, "b", "0:00:00") + summary(9, "a", "0:00:00") +
-                             summary(3, "a", "0:00:00") + summary(5, "z", "1:00:00") +
-                             line(day + "11:00:00", "Start", "") +
-                             line(day + "11:30:00", "Assertions",
-                                  "PID 4(late) Released T 0:10:00 id:q") +
-                             summary(8, "c", "0:30:00");
+    const std::string text =
+        summary(7, "b", "0:00:00") + summary(9, "a", "0:00:00") + summary(3, "a", "0:00:00") +
+        summary(5, "z", "1:00:00") + line(day + "11:00:00", "Start", "") +
+        line(day + "11:30:00", "Assertions", "PID 4(late) Released T 0:10:00 id:q") +
+        summary(8, "c", "0:30:00");
     EXPECT_THAT(PowerLog::parse(text, at(day + "12:00:00")).assertions,
                 ElementsAre(hold(5, "09:00:00"), hold(3, "10:00:00"), hold(9, "10:00:00"),
                             hold(7, "10:00:00"),
@@ -494,7 +497,8 @@ TEST(PowerLog, ReadsARealisticLog) {
     ASSERT_TRUE(file);
     std::stringstream text;
     text << file.rdbuf();
-    const auto readAt = Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-02 08:00:00 +0200"));
+    const auto readAt =
+        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-02 08:00:00 +0200"));
     const auto log = PowerLog::parse(text.str(), readAt);
     const auto local = [](const std::string& clock) {
         return Instant::sinceUnixEpoch(*PowerLog::parseTimestamp(clock + " +0200"));
