@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 namespace DormiscopeCore {
 
 namespace {
@@ -60,7 +63,40 @@ std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
     return position - from;
 }
 
+/// The offset of the first byte of an ill-formed sequence, or the size when there is none.
+std::size_t firstIllFormed(std::string_view bytes) {
+    std::size_t position = 0;
+    while (true) {
+        position += asciiPrefix(bytes, position);
+        if (position == bytes.size()) return position;
+        const auto length = sequenceAt(bytes, position);
+        if (length < 0) return position;
+        position += static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
+
+std::string repairUtf8(std::string&& bytes) {
+    if (firstIllFormed(bytes) == bytes.size()) return std::move(bytes);
+    return repairUtf8(std::string_view(bytes));
+}
+
+bool canonicallyLess(std::string_view a, std::string_view b) {
+    const auto isAscii = [](std::string_view text) { return asciiPrefix(text, 0) == text.size(); };
+    if (isAscii(a) && isAscii(b)) return a < b;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return a < b;
+    const auto normalized = [&](std::string_view text) {
+        UErrorCode error = U_ZERO_ERROR;
+        auto form = nfc->normalize(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size())), error);
+        return U_SUCCESS(error) ? form
+                                : icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    };
+    return normalized(a).compareCodePointOrder(normalized(b)) < 0;
+}
 
 std::string repairUtf8(std::string_view bytes) {
     std::string text;

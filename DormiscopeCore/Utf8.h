@@ -9,5 +9,11 @@ namespace DormiscopeCore {
 /// each maximal subpart of an ill-formed sequence, as the Unicode Standard recommends. Valid
 /// input comes back unchanged.
 std::string repairUtf8(std::string_view bytes);
+/// The same for bytes the caller no longer needs: valid input is handed back without a copy.
+std::string repairUtf8(std::string&& bytes);
+
+/// String order by Unicode scalar value in which canonically equivalent strings are equal: the
+/// NFC forms compared code point by code point. For ASCII it is plain byte order.
+bool canonicallyLess(std::string_view a, std::string_view b);
 
 }  // namespace DormiscopeCore

@@ -1,28 +1,43 @@
-// Until the helper's full exchange exists: parses the sample log in the repository and prints
-// its stretches and assertions.
+// dormiscope-read: runs the power-log command, analyses the log and prints one JSON envelope
+// (the report, or an error) on standard output, without a trailing newline. Exits 0 with a
+// report, 1 otherwise. Takes no arguments, reads no environment and writes nothing to standard
+// error.
 
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <unistd.h>
 
-#include "DormiscopeCore/PowerLog.h"
+#include <cerrno>
+#include <string_view>
+
+#include "DormiscopeCore/LogReport.h"
+#include "DormiscopeCore/PowerLogReader.h"
 
 using namespace DormiscopeCore;
 
+namespace {
+
+LogReport readReport() {
+    const auto read = PowerLogReader::read().get();
+    return LogReport::build(read.text, read.readAt);
+}
+
+/// Writes all of `bytes`, going on after partial writes; gives up silently when the output is
+/// gone, since nobody is left to read it.
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+}  // namespace
+
 int main() {
-    std::ifstream file(DORMISCOPE_SAMPLE_LOG, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto readAt =
-        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-02 08:00:00 +0200"));
-    const auto log = PowerLog::parse(text.str(), readAt);
-    for (const auto& stretch : log.stretches) {
-        std::cout << rawValue(stretch.state) << ' ' << stretch.start.secondsSinceUnixEpoch() << ' '
-                  << stretch.end.secondsSinceUnixEpoch() << ' ' << stretch.reason.value_or("-")
-                  << '\n';
-    }
-    for (const auto& assertion : log.assertions) {
-        std::cout << assertion.process << " \"" << assertion.name << "\" "
-                  << assertion.end - assertion.start << " s\n";
-    }
+    // The analysis runs on a worker thread; this one only waits, writes and exits.
+    const auto output = LogReport::helperOutput(readReport).get();
+    writeAll(STDOUT_FILENO, output.json);
+    return output.status;
 }

@@ -1,0 +1,102 @@
+// Runs the built dormiscope-read against the fixture power-log command, which prints the file
+// named by DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DormiscopeCore/ChildProcess.h"
+#include "DormiscopeCore/LogReport.h"
+
+using namespace DormiscopeCore;
+
+namespace {
+
+const std::filesystem::path helper = DORMISCOPE_HELPER;
+
+class HelperProgram : public ::testing::Test {
+protected:
+    void SetUp() override { useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 0); }
+    void TearDown() override {
+        ::unsetenv("DORMISCOPE_FIXTURE_LOG");
+        ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
+    }
+    static void useLog(const std::string& path, int status) {
+        ::setenv("DORMISCOPE_FIXTURE_LOG", path.c_str(), 1);
+        ::setenv("DORMISCOPE_FIXTURE_STATUS", std::to_string(status).c_str(), 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(HelperProgram, PrintsTheReportEnvelope) {
+    const auto run = runChild(helper, {});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output.back(), '}');
+    const auto envelope = LogReport::Envelope::decode(run.output);
+    ASSERT_TRUE(envelope.report);
+    EXPECT_FALSE(envelope.error);
+    // The sample log lies far back, so all seven windows are cut; its last stretch runs on to
+    // the time of the read.
+    ASSERT_EQ(envelope.report->days.size(), 7u);
+    ASSERT_EQ(envelope.report->days[0].stretches.size(), 1u);
+    EXPECT_EQ(envelope.report->days[0].stretches[0].end, envelope.report->readAt);
+
+    // Arguments change nothing.
+    const auto withArguments = runChild(helper, {"--help", "-g", "log"});
+    EXPECT_EQ(withArguments.status, 0);
+    const auto again = LogReport::Envelope::decode(withArguments.output);
+    ASSERT_TRUE(again.report);
+    ASSERT_EQ(again.report->days.size(), 7u);
+    EXPECT_EQ(again.report->days[0].stretches[0].start, envelope.report->days[0].stretches[0].start);
+}
+
+TEST_F(HelperProgram, ReportsAFailedReadWithStatusOne) {
+    useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);
+    const auto run = runChild(helper, {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, R"json({"error":"CommandFailed(status: 1)"})json");
+}
+
+TEST_F(HelperProgram, AnEmptyLogGivesOneUncoveredDay) {
+    useLog("/dev/null", 0);
+    const auto run = runChild(helper, {});
+    EXPECT_EQ(run.status, 0);
+    const auto envelope = LogReport::Envelope::decode(run.output);
+    ASSERT_TRUE(envelope.report);
+    ASSERT_EQ(envelope.report->days.size(), 1u);
+    EXPECT_EQ(envelope.report->days[0].unknownMinutes, 1440);
+}
+
+TEST_F(HelperProgram, WritesNothingToStandardError) {
+    // The shell swaps the helper's two outputs, so what it writes to standard error comes back.
+    for (int status : {0, 1}) {
+        useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", status);
+        const auto run = runChild("/bin/sh", {"-c", "\"$0\" 2>&1 >/dev/null", helper.string()});
+        EXPECT_EQ(run.output, "") << status;
+    }
+}
+
+TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("dormiscope-no-bundle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / "dormiscope-read";
+    std::filesystem::copy_file(helper, copy, std::filesystem::copy_options::overwrite_existing);
+
+    const auto stopped = runChild(copy, {});
+    EXPECT_EQ(stopped.status, SIGABRT);
+    EXPECT_EQ(stopped.output, "");
+
+    // A failed read never needs the bundle: its error still arrives.
+    useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);
+    const auto failed = runChild(copy, {});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, R"json({"error":"CommandFailed(status: 1)"})json");
+    std::filesystem::remove_all(folder);
+}
