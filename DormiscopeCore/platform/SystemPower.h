@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "DormiscopeCore/PropertyList.h"
+
+// The three reads of the system's power state that the live status is made of. Each system has
+// its own implementation in a folder beside this header; on Linux they are stand-ins that read
+// the nearest thing the system has.
+namespace DormiscopeCore::platform {
+
+/// The power assertions that processes hold now, by PID: for each, one dictionary per assertion
+/// with at least "AssertType" (text), "AssertLevel" (integer), "Process Name" (text) and
+/// "AssertName" (text). Absent when the system cannot tell.
+std::optional<AssertionsByProcess> copyAssertionsByProcess();
+
+/// The top-level dictionary of the property-list file at `path`, XML or binary. Absent when the
+/// file is missing or unreadable, is not a property list, or its top level is no dictionary.
+std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::path& path);
+
+/// The type name of the power source now providing power: "AC Power" or "Battery Power". Absent
+/// when the system cannot tell.
+std::optional<std::string> providingPowerSourceType();
+
+}  // namespace DormiscopeCore::platform

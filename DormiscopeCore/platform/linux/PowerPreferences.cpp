@@ -1,0 +1,131 @@
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <plist/plist.h>
+#include <string>
+
+#include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/platform/linux/FileContents.h"
+
+// The preferences file is a property list as on the Mac; libplist reads both of its encodings.
+namespace DormiscopeCore::platform {
+
+namespace {
+
+struct NodeFree {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+
+// libplist hands out text and bytes that the caller frees with free().
+struct MemoryFree {
+    void operator()(void* memory) const { std::free(memory); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, MemoryFree>;
+
+std::string takeText(char* text) {
+    const Owned<char> owned(text);
+    return owned ? std::string(owned.get()) : std::string();
+}
+
+std::optional<PropertyList> convert(plist_t node);
+
+PropertyList::Dictionary convertDictionary(plist_t node) {
+    PropertyList::Dictionary dictionary;
+    plist_dict_iter rawIterator = nullptr;
+    plist_dict_new_iter(node, &rawIterator);
+    const Owned<void> iterator(rawIterator);
+    while (true) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, rawIterator, &key, &item);
+        auto text = takeText(key);
+        if (!item) break;
+        if (auto value = convert(item))
+            dictionary.insert_or_assign(std::move(text), std::move(*value));
+    }
+    return dictionary;
+}
+
+// Every kind of node that a parsed file holds has a value; a node without one (libplist's
+// "none") is left out of its container.
+std::optional<PropertyList> convert(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_DICT:
+            return convertDictionary(node);
+        case PLIST_ARRAY: {
+            PropertyList::Array array;
+            const auto size = plist_array_get_size(node);
+            for (std::uint32_t index = 0; index < size; ++index) {
+                if (auto item = convert(plist_array_get_item(node, index)))
+                    array.push_back(std::move(*item));
+            }
+            return array;
+        }
+        case PLIST_STRING: {
+            char* text = nullptr;
+            plist_get_string_val(node, &text);
+            return takeText(text);
+        }
+        case PLIST_KEY: {
+            char* text = nullptr;
+            plist_get_key_val(node, &text);
+            return takeText(text);
+        }
+        case PLIST_UINT: {
+            // libplist keeps every integer as unsigned 64 bits; negative ones come back in two's
+            // complement.
+            std::uint64_t integer = 0;
+            plist_get_uint_val(node, &integer);
+            return static_cast<std::int64_t>(integer);
+        }
+        case PLIST_UID: {
+            std::uint64_t uid = 0;
+            plist_get_uid_val(node, &uid);
+            return static_cast<std::int64_t>(uid);
+        }
+        case PLIST_REAL: {
+            double real = 0;
+            plist_get_real_val(node, &real);
+            return real;
+        }
+        case PLIST_BOOLEAN: {
+            std::uint8_t boolean = 0;
+            plist_get_bool_val(node, &boolean);
+            return boolean != 0;
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            std::uint64_t length = 0;
+            plist_get_data_val(node, &bytes, &length);
+            const Owned<char> owned(bytes);
+            const auto* first = reinterpret_cast<const std::uint8_t*>(owned.get());
+            return owned ? PropertyList::Data(first, first + length) : PropertyList::Data();
+        }
+        case PLIST_DATE: {
+            std::int32_t seconds = 0;
+            std::int32_t microseconds = 0;
+            plist_get_date_val(node, &seconds, &microseconds);
+            return Instant::sinceReferenceDate(seconds + microseconds / 1e6);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::path& path) {
+    const auto bytes = fileContents(path);
+    if (!bytes || bytes->size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+
+    plist_t rawRoot = nullptr;
+    plist_from_memory(bytes->data(), static_cast<std::uint32_t>(bytes->size()), &rawRoot);
+    const std::unique_ptr<void, NodeFree> root(rawRoot);
+    if (!root || plist_get_node_type(rawRoot) != PLIST_DICT) return std::nullopt;
+    return convertDictionary(rawRoot);
+}
+
+}  // namespace DormiscopeCore::platform

@@ -1,0 +1,133 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "DormiscopeCore/LiveStatus.h"
+#include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/platform/linux/LogindInhibitors.h"
+#include "DormiscopeCore/platform/linux/PowerSupplies.h"
+
+namespace {
+
+using namespace DormiscopeCore;
+namespace fs = std::filesystem;
+
+// The app rebuilds the live status every 15 seconds: from a handful of locks, a preferences file
+// of a few dozen settings and a few power supplies.
+const char* const preferences = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>AC Power</key>
+	<dict>
+		<key>DarkWakeBackgroundTasks</key><integer>1</integer>
+		<key>Disk Sleep Timer</key><integer>10</integer>
+		<key>Display Sleep Timer</key><integer>10</integer>
+		<key>Hibernate Mode</key><integer>3</integer>
+		<key>Standby Enabled</key><integer>1</integer>
+		<key>System Sleep Timer</key><integer>0</integer>
+		<key>TCPKeepAlivePref</key><integer>1</integer>
+		<key>Wake On LAN</key><integer>1</integer>
+	</dict>
+	<key>Battery Power</key>
+	<dict>
+		<key>DarkWakeBackgroundTasks</key><integer>0</integer>
+		<key>Disk Sleep Timer</key><integer>10</integer>
+		<key>Display Sleep Timer</key><integer>2</integer>
+		<key>Hibernate Mode</key><integer>3</integer>
+		<key>ReduceBrightness</key><integer>1</integer>
+		<key>Standby Enabled</key><integer>1</integer>
+		<key>System Sleep Timer</key><integer>1</integer>
+		<key>TCPKeepAlivePref</key><integer>1</integer>
+	</dict>
+	<key>SystemPowerSettings</key>
+	<dict>
+		<key>Update DarkWakeBG Setting</key><true/>
+	</dict>
+</dict>
+</plist>
+)";
+
+/// A folder with the fixtures of the three reads, removed at exit.
+class Fixtures {
+public:
+    Fixtures() {
+        std::string pattern = (fs::temp_directory_path() / "dormiscope-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        root = pattern;
+        write("com.apple.PowerManagement.plist", preferences);
+        write("power_supply/AC/type", "Mains\n");
+        write("power_supply/AC/online", "0\n");
+        write("power_supply/BAT0/type", "Battery\n");
+        write("power_supply/BAT0/present", "1\n");
+        const char* names[] = {"backupd",        "mds_stores",     "gnome-shell",
+                               "photoanalysisd", "mediaanalysisd", "dasd"};
+        for (std::uint32_t pid = 100; const char* name : names) {
+            write("proc/" + std::to_string(pid++) + "/comm", std::string(name) + "\n");
+        }
+        inhibitors = {
+            {"sleep", "Backup", "Copying files", "block", 1000, 100},
+            {"idle:sleep", "Indexer", "Indexing", "block", 1000, 101},
+            {"idle", "Shell", "Presenting", "block", 1000, 102},
+            {"sleep", "Photos", "Analysing", "block", 1000, 103},
+            {"sleep", "Media", "Analysing", "block", 1000, 104},
+            {"sleep", "Scheduler", "DASActivity:com.apple.x", "block", 0, 105},
+            {"shutdown", "Updater", "Installing", "block", 0, 106},
+            {"sleep", "Network", "Reconnecting", "delay", 0, 107},
+        };
+    }
+    ~Fixtures() { fs::remove_all(root); }
+
+    fs::path root;
+    std::vector<platform::Inhibitor> inhibitors;
+
+private:
+    void write(const fs::path& relative, const std::string& contents) const {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary) << contents;
+    }
+};
+
+const Fixtures& fixtures() {
+    static const Fixtures made;
+    return made;
+}
+
+std::optional<AssertionsByProcess> readAssertions(const Fixtures& fixtures) {
+    return platform::assertionsFromInhibitors(fixtures.inhibitors, [&](std::uint32_t pid) {
+        return platform::processNameInProc(fixtures.root / "proc", pid);
+    });
+}
+
+// One tick: the three reads on the fixtures, then the status with its holder names table.
+void liveStatusTick(benchmark::State& state) {
+    const auto& made = fixtures();
+    for (auto _ : state) {
+        const LiveStatus status(
+            readAssertions(made),
+            platform::readPowerPreferences(made.root / "com.apple.PowerManagement.plist"),
+            platform::providingPowerSourceType(made.root / "power_supply"));
+        benchmark::DoNotOptimize(status);
+    }
+}
+
+// The status alone from reads already made: mostly the holder names table it compiles.
+void liveStatusFromReads(benchmark::State& state) {
+    const auto& made = fixtures();
+    const auto assertions = readAssertions(made);
+    const auto preferences =
+        platform::readPowerPreferences(made.root / "com.apple.PowerManagement.plist");
+    const auto source = platform::providingPowerSourceType(made.root / "power_supply");
+    for (auto _ : state) benchmark::DoNotOptimize(LiveStatus(assertions, preferences, source));
+}
+
+}  // namespace
+
+BENCHMARK(liveStatusTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(liveStatusFromReads)->Unit(benchmark::kMicrosecond);

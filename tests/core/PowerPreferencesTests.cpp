@@ -1,0 +1,130 @@
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <plist/plist.h>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DormiscopeCore/platform/SystemPower.h"
+#include "TemporaryFolder.h"
+
+using namespace DormiscopeCore;
+
+namespace {
+
+using PowerPreferences = TemporaryFolder;
+
+// Every kind of value an XML property list can hold.
+const std::string xmlPreferences = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>AC Power</key>
+	<dict>
+		<key>DarkWakeBackgroundTasks</key>
+		<integer>1</integer>
+		<key>System Sleep Timer</key>
+		<integer>0</integer>
+	</dict>
+	<key>Battery Power</key>
+	<dict>
+		<key>Hibernate Mode</key>
+		<integer>-3</integer>
+		<key>Largest</key>
+		<integer>9223372036854775807</integer>
+		<key>Ratio</key>
+		<real>0.25</real>
+	</dict>
+	<key>Enabled</key>
+	<true/>
+	<key>Disabled</key>
+	<false/>
+	<key>Café</key>
+	<string>Grüße</string>
+	<key>Bytes</key>
+	<data>AQID</data>
+	<key>Changed</key>
+	<date>2001-01-01T00:01:40Z</date>
+	<key>Order</key>
+	<array>
+		<string>AC Power</string>
+		<integer>2</integer>
+		<array/>
+		<dict/>
+	</array>
+</dict>
+</plist>
+)";
+
+PropertyDictionary expectedPreferences() {
+    return {
+        {"AC Power", PropertyDictionary{{"DarkWakeBackgroundTasks", 1}, {"System Sleep Timer", 0}}},
+        {"Battery Power", PropertyDictionary{{"Hibernate Mode", -3},
+                                             {"Largest", std::numeric_limits<std::int64_t>::max()},
+                                             {"Ratio", 0.25}}},
+        {"Enabled", true},
+        {"Disabled", false},
+        {"Café", "Grüße"},
+        {"Bytes", PropertyList::Data{1, 2, 3}},
+        {"Changed", Instant::sinceReferenceDate(100)},
+        {"Order", PropertyList::Array{"AC Power", 2, PropertyList::Array{}, PropertyDictionary{}}},
+    };
+}
+
+/// `root` in libplist's binary encoding; takes ownership of `root`.
+std::string binary(plist_t root) {
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    std::string encoded(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+    return encoded;
+}
+
+plist_t fromXml(const std::string& xml) {
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &root);
+    return root;
+}
+
+}  // namespace
+
+TEST_F(PowerPreferences, ReadsXml) {
+    EXPECT_EQ(platform::readPowerPreferences(file("prefs.plist", xmlPreferences)),
+              expectedPreferences());
+}
+
+TEST_F(PowerPreferences, ReadsBinary) {
+    // The binary encoding also has keyed-archive UIDs, and integers beyond the signed range.
+    plist_t root = fromXml(xmlPreferences);
+    ASSERT_NE(root, nullptr);
+    plist_dict_set_item(root, "Archived", plist_new_uid(7));
+    plist_dict_set_item(root, "All bits",
+                        plist_new_uint(std::numeric_limits<std::uint64_t>::max()));
+    auto expected = expectedPreferences();
+    expected.emplace("Archived", 7);
+    expected.emplace("All bits", -1);
+
+    EXPECT_EQ(platform::readPowerPreferences(file("prefs.plist", binary(root))), expected);
+}
+
+TEST_F(PowerPreferences, AnythingButADictionaryFileIsAbsent) {
+    const std::string cases[] = {
+        "",
+        "not a property list",
+        "bplist00",
+        "bplist00\x01\x02\x03garbage",
+        binary(fromXml(xmlPreferences)).substr(0, 40),
+        R"(<?xml version="1.0"?><plist version="1.0"><dict><key>AC Power</key>)",
+        R"(<plist version="1.0"><array><dict/></array></plist>)",
+        R"(<plist version="1.0"><string>AC Power</string></plist>)",
+        binary(fromXml(R"(<plist version="1.0"><array><dict/></array></plist>)")),
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(platform::readPowerPreferences(file("prefs.plist", cases[index])), std::nullopt)
+            << "case " << index;
+    }
+    EXPECT_EQ(platform::readPowerPreferences(root_ / "missing.plist"), std::nullopt);
+    EXPECT_EQ(platform::readPowerPreferences(root_), std::nullopt);
+}
