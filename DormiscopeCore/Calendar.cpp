@@ -6,8 +6,12 @@ namespace DormiscopeCore {
 
 namespace {
 
-UDate toUDate(Instant instant) { return instant.secondsSinceUnixEpoch() * 1000.0; }
-Instant fromUDate(UDate date) { return Instant::sinceUnixEpoch(date / 1000.0); }
+UDate toUDate(Instant instant) {
+    return instant.secondsSinceUnixEpoch() * 1000.0;
+}
+Instant fromUDate(UDate date) {
+    return Instant::sinceUnixEpoch(date / 1000.0);
+}
 
 std::unique_ptr<icu::Calendar> orGregorian(icu::Calendar* calendar, UErrorCode status) {
     if (U_SUCCESS(status) && calendar) return std::unique_ptr<icu::Calendar>(calendar);

@@ -1,12 +1,11 @@
 #include "DormiscopeCore/ChildProcess.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 extern char** environ;
 

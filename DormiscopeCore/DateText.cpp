@@ -25,8 +25,7 @@ icu::SimpleDateFormat* formatterFor(std::string_view skeleton, const icu::Calend
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return nullptr;
     const auto pattern = generator->getBestPattern(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), skeleton.size())),
-        status);
+        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), skeleton.size())), status);
     auto made = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
     if (U_FAILURE(status)) return nullptr;
     made->setCalendar(calendar);

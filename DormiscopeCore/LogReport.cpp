@@ -81,21 +81,22 @@ std::future<LogReport> LogReport::readInHelper() {
 
 std::future<LogReport> LogReport::runHelper(std::filesystem::path executable,
                                             std::vector<std::string> arguments) {
-    return std::async(std::launch::async, [executable = std::move(executable),
-                                           arguments = std::move(arguments)] {
-        const auto child = runChild(executable, arguments);
-        Envelope envelope;
-        try {
-            envelope = Envelope::decode(child.output);
-        } catch (const DecodingError&) {
-            // A helper that failed may have printed nothing or half a document: its status is
-            // what tells.
-            if (child.status != 0) throw HelperFailed(child.status, {});
-            throw;
-        }
-        if (envelope.report && child.status == 0) return std::move(*envelope.report);
-        throw HelperFailed(child.status, envelope.error.value_or(""));
-    });
+    return std::async(std::launch::async,
+                      [executable = std::move(executable), arguments = std::move(arguments)] {
+                          const auto child = runChild(executable, arguments);
+                          Envelope envelope;
+                          try {
+                              envelope = Envelope::decode(child.output);
+                          } catch (const DecodingError&) {
+                              // A helper that failed may have printed nothing or half a document:
+                              // its status is what tells.
+                              if (child.status != 0) throw HelperFailed(child.status, {});
+                              throw;
+                          }
+                          if (envelope.report && child.status == 0)
+                              return std::move(*envelope.report);
+                          throw HelperFailed(child.status, envelope.error.value_or(""));
+                      });
 }
 
 }  // namespace DormiscopeCore

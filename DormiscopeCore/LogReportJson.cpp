@@ -28,13 +28,17 @@ Json number(double value) {
     return value;
 }
 
-Json toJson(Instant instant) { return number(instant.secondsSinceReferenceDate()); }
+Json toJson(Instant instant) {
+    return number(instant.secondsSinceReferenceDate());
+}
 
 Json toJson(const DateInterval& interval) {
     return {{"start", toJson(interval.start)}, {"duration", number(interval.duration)}};
 }
 
-Json toJson(const std::string& text) { return text; }
+Json toJson(const std::string& text) {
+    return text;
+}
 Json toJson(const Stretch& stretch);
 Json toJson(const Holder& holder);
 Json toJson(const NightSummary& summary);

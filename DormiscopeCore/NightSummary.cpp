@@ -23,8 +23,8 @@ const std::unordered_set<std::string_view>& displayOnlyTypes() {
 
 /// Types that only hold off idle sleep: not counted when a sleep began while they were held.
 const std::unordered_set<std::string_view>& idleOnlyTypes() {
-    static const std::unordered_set<std::string_view> types{
-        "PreventUserIdleSystemSleep", "UserIsActive", "NoIdleSleepAssertion"};
+    static const std::unordered_set<std::string_view> types{"PreventUserIdleSystemSleep",
+                                                            "UserIsActive", "NoIdleSleepAssertion"};
     return types;
 }
 
@@ -59,8 +59,9 @@ Holder makeHolder(std::string name, const Accumulator& accumulator, double darkW
 }  // namespace
 
 std::vector<DateInterval> Holder::unionOf(std::vector<DateInterval> intervals) {
-    std::stable_sort(intervals.begin(), intervals.end(),
-                     [](const DateInterval& a, const DateInterval& b) { return a.start < b.start; });
+    std::stable_sort(
+        intervals.begin(), intervals.end(),
+        [](const DateInterval& a, const DateInterval& b) { return a.start < b.start; });
     std::vector<DateInterval> merged;
     for (const auto& interval : intervals) {
         // Touching intervals merge too: a start equal to the last end joins it.
@@ -117,8 +118,7 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
         accumulator.processes.insert(assertion.process);
         accumulator.sources.insert(std::move(key));
         accumulator.count += 1;
-        accumulator.intervals.insert(accumulator.intervals.end(), overlaps.begin(),
-                                     overlaps.end());
+        accumulator.intervals.insert(accumulator.intervals.end(), overlaps.begin(), overlaps.end());
     }
 
     std::vector<Holder> holders;

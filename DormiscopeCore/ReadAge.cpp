@@ -31,23 +31,22 @@ std::string text(Instant readAt, Instant now, bool failed, const icu::Locale& lo
     const double minutes = std::min(seconds / 60, 9.2e18);
     const auto age = static_cast<std::int64_t>(minutes);
     if (age < 1) {
-        return localized(failed ? "Could not read the power log \u00B7 read just now"
-                                : "Read just now",
-                         locale);
+        return localized(
+            failed ? "Could not read the power log \u00B7 read just now" : "Read just now", locale);
     }
     if (age < 60) {
-        return localized(failed ? "Could not read the power log \u00B7 read %lld min ago"
-                                : "Read %lld min ago",
-                         locale, {age});
+        return localized(
+            failed ? "Could not read the power log \u00B7 read %lld min ago" : "Read %lld min ago",
+            locale, {age});
     }
     if (age < 1440) {
-        return localized(failed ? "Could not read the power log \u00B7 read %lld h ago"
-                                : "Read %lld h ago",
-                         locale, {age / 60});
+        return localized(
+            failed ? "Could not read the power log \u00B7 read %lld h ago" : "Read %lld h ago",
+            locale, {age / 60});
     }
-    return localized(failed ? "Could not read the power log \u00B7 read %lld days ago"
-                            : "Read %lld days ago",
-                     locale, {age / 1440});
+    return localized(
+        failed ? "Could not read the power log \u00B7 read %lld days ago" : "Read %lld days ago",
+        locale, {age / 1440});
 }
 
 }  // namespace DormiscopeCore::ReadAge

@@ -92,8 +92,9 @@ bool canonicallyLess(std::string_view a, std::string_view b) {
         UErrorCode error = U_ZERO_ERROR;
         auto form = nfc->normalize(
             icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size())), error);
-        return U_SUCCESS(error) ? form
-                                : icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+        return U_SUCCESS(error)
+                   ? form
+                   : icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
     };
     return normalized(a).compareCodePointOrder(normalized(b)) < 0;
 }

@@ -1,10 +1,9 @@
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -53,5 +52,6 @@ void helperProcess(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(buildReport)->Unit(benchmark::kMillisecond);
+// Several passes, as for the parser alone, so that the two compare.
+BENCHMARK(buildReport)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(helperProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

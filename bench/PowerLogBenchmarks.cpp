@@ -40,4 +40,5 @@ void findLineFeeds(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(findLineFeeds)->Unit(benchmark::kMillisecond);
-BENCHMARK(parse)->Unit(benchmark::kMillisecond);
+// Several passes, so that the first one's page faults do not dominate.
+BENCHMARK(parse)->Unit(benchmark::kMillisecond)->MinTime(3);

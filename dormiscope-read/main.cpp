@@ -3,10 +3,9 @@
 // report, 1 otherwise. Takes no arguments, reads no environment and writes nothing to standard
 // error.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <string_view>
+#include <unistd.h>
 
 #include "DormiscopeCore/LogReport.h"
 #include "DormiscopeCore/PowerLogReader.h"

@@ -59,6 +59,7 @@ TEST(DateText, ClockTimesInTheLocalesOwnLayout) {
             << c.locale;
     }
     // The calendar's time zone decides the clock.
-    EXPECT_EQ(DateText::clock(evening, Calendar::gregorian("America/New_York"), icu::Locale("en_US")),
-              "4:05\u202FPM");
+    EXPECT_EQ(
+        DateText::clock(evening, Calendar::gregorian("America/New_York"), icu::Locale("en_US")),
+        "4:05\u202FPM");
 }

@@ -26,7 +26,9 @@ TEST(LogReader, ReturnsTheWholeOutputAndStampsTheExit) {
     EXPECT_LE(large.readAt, Instant::now());
 
     EXPECT_EQ(runShell("echo only errors >&2").text, "");
-    EXPECT_EQ(runShell("printf 'a\\n\\377\\342\\200b\\n'").text, "a\n\xEF\xBF\xBD\xEF\xBF\xBD" "b\n");
+    EXPECT_EQ(runShell("printf 'a\\n\\377\\342\\200b\\n'").text,
+              "a\n\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b\n");
 }
 
 TEST(LogReader, FailuresReachTheCaller) {

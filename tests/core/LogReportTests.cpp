@@ -1,10 +1,10 @@
-#include "DormiscopeCore/LogReport.h"
-
 #include <fstream>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "DormiscopeCore/LogReport.h"
 
 using namespace DormiscopeCore;
 

@@ -1,10 +1,10 @@
-#include "DormiscopeCore/NightSummary.h"
-
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "DormiscopeCore/NightSummary.h"
 
 using namespace DormiscopeCore;
 using ::testing::ElementsAre;
@@ -14,7 +14,9 @@ namespace {
 
 // The window under test runs from minute 0 to minute 1440.
 const Instant base = Instant::sinceReferenceDate(700000000);
-Instant t(double minutes) { return base + minutes * 60; }
+Instant t(double minutes) {
+    return base + minutes * 60;
+}
 const DateInterval window{t(0), 86400};
 
 Stretch stretch(PowerState state, double from, double to,
@@ -27,7 +29,9 @@ Assertion held(std::string process, std::string type, double from, double to,
     return {std::move(process), std::move(type), std::move(name), t(from), t(to)};
 }
 
-DateInterval span(double from, double to) { return DateInterval::between(t(from), t(to)); }
+DateInterval span(double from, double to) {
+    return DateInterval::between(t(from), t(to));
+}
 
 /// What a test looks at in a holder.
 struct Expected {
@@ -137,9 +141,8 @@ TEST(HolderAttribution, CountsDarkWakeHeldByEachIdentity) {
 }
 
 TEST(HolderAttribution, HolderValues) {
-    const std::vector<Stretch> stretches = {stretch(S::darkWake, 60, 120),
-                                            stretch(S::awake, 120, 180),
-                                            stretch(S::darkWake, 180, 240)};
+    const std::vector<Stretch> stretches = {
+        stretch(S::darkWake, 60, 120), stretch(S::awake, 120, 180), stretch(S::darkWake, 180, 240)};
     // Touching holds merge into one interval; a hold across both dark wakes gives two.
     const NightSummary summary(
         PowerLog{stretches,
@@ -225,8 +228,8 @@ TEST(NightSummary, MinutesPerStateAndNotInTheLog) {
 
 TEST(NightSummary, ShowsUnknownFromHalfAMinute) {
     NightSummary summary;
-    for (const auto& [minutes, shows] :
-         std::vector<std::pair<double, bool>>{{0.5, true}, {0.49, false}, {0, false}, {360, true}}) {
+    for (const auto& [minutes, shows] : std::vector<std::pair<double, bool>>{
+             {0.5, true}, {0.49, false}, {0, false}, {360, true}}) {
         summary.unknownMinutes = minutes;
         EXPECT_EQ(summary.showsUnknown(), shows) << minutes;
     }

@@ -24,8 +24,8 @@ LogReport sampleReport() {
                   3,
                   {{start + 60, 120.5}, {start + 600, 1e-9}}};
     NightSummary summary;
-    summary.minutes = {{PowerState::awake, 300}, {PowerState::darkWake, 12.25},
-                       {PowerState::asleep, 412.5}};
+    summary.minutes = {
+        {PowerState::awake, 300}, {PowerState::darkWake, 12.25}, {PowerState::asleep, 412.5}};
     summary.unknownMinutes = 715.25;
     summary.darkWakeMinutes = 12.25;
     summary.holders = {holder, holder};
@@ -86,9 +86,8 @@ TEST(ReportJson, WrittenForm) {
     EXPECT_EQ(day["stretches"][1]["reason"], "");
     EXPECT_FALSE(day["stretches"][2].contains("reason"));
     // Instants count from 2001-01-01 00:00:00 UTC.
-    const auto epoch = LogReport::Envelope::decode(edited([](Json& j) {
-        j["report"]["readAt"] = 0;
-    }));
+    const auto epoch =
+        LogReport::Envelope::decode(edited([](Json& j) { j["report"]["readAt"] = 0; }));
     EXPECT_EQ(epoch.report->readAt.secondsSinceUnixEpoch(), 978307200);
 }
 
@@ -97,8 +96,8 @@ TEST(ReportJson, ReadsWhatOtherWritersMayWrite) {
     // absent; unknown keys; whole numbers written as reals.
     const auto decoded = LogReport::Envelope::decode(edited([](Json& j) {
         auto& day = j["report"]["days"][0];
-        day["minutes"] = Json::array({"darkWake", 1, "asleep", 412.5, "awake", 300, "darkWake",
-                                      12.25});
+        day["minutes"] =
+            Json::array({"darkWake", 1, "asleep", 412.5, "awake", 300, "darkWake", 12.25});
         day["stretches"][0]["reason"] = nullptr;
         day["holders"][0]["assertionCount"] = 3.0;
         day["extra"] = Json::array({1, 2});
@@ -107,10 +106,9 @@ TEST(ReportJson, ReadsWhatOtherWritersMayWrite) {
     ASSERT_TRUE(decoded.report);
     EXPECT_FALSE(decoded.error);
     const auto& day = decoded.report->days[0];
-    EXPECT_EQ(day.minutes, (std::map<PowerState, double>{
-                               {PowerState::awake, 300},
-                               {PowerState::darkWake, 12.25},
-                               {PowerState::asleep, 412.5}}));
+    EXPECT_EQ(day.minutes, (std::map<PowerState, double>{{PowerState::awake, 300},
+                                                         {PowerState::darkWake, 12.25},
+                                                         {PowerState::asleep, 412.5}}));
     EXPECT_EQ(day.stretches[0].reason, std::nullopt);
     EXPECT_EQ(day.holders[0].assertionCount, 3);
 
@@ -145,10 +143,12 @@ TEST(ReportJson, RejectsMalformedDocuments) {
          edited([](Json& j) { j["report"]["days"][0]["holders"][0]["assertionCount"] = "3"; })},
         {"odd minutes table",
          edited([](Json& j) { j["report"]["days"][0]["minutes"] = Json::array({"awake"}); })},
-        {"unknown state",
-         edited([](Json& j) { j["report"]["days"][0]["minutes"] = Json::array({"Awake", 1}); })},
-        {"minutes value as text",
-         edited([](Json& j) { j["report"]["days"][0]["minutes"] = Json::array({"awake", "1"}); })},
+        {"unknown state", edited([](Json& j) {
+             j["report"]["days"][0]["minutes"] = Json::array({"Awake", 1});
+         })},
+        {"minutes value as text", edited([](Json& j) {
+             j["report"]["days"][0]["minutes"] = Json::array({"awake", "1"});
+         })},
         {"state of a stretch",
          edited([](Json& j) { j["report"]["days"][0]["stretches"][0]["state"] = "dark wake"; })},
         {"negative duration",
@@ -157,7 +157,8 @@ TEST(ReportJson, RejectsMalformedDocuments) {
          edited([](Json& j) { j["report"]["days"][0]["window"].erase("start"); })},
         {"boolean for a number",
          edited([](Json& j) { j["report"]["days"][0]["unknownMinutes"] = true; })},
-        {"name as null", edited([](Json& j) { j["report"]["days"][0]["holders"][0]["name"] = nullptr; })},
+        {"name as null",
+         edited([](Json& j) { j["report"]["days"][0]["holders"][0]["name"] = nullptr; })},
         {"number too large for a double", R"({"report": {"readAt": 1e999, "days": []}})"},
     };
     for (const char* key :
@@ -178,9 +179,11 @@ TEST(ReportJson, NumbersThatAreNotFiniteCannotBeWritten) {
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         auto report = sampleReport();
         report.days[0].holders[1].share = bad;
-        EXPECT_THROW((LogReport::Envelope{report, std::nullopt}.encode()), LogReport::EncodingError);
+        EXPECT_THROW((LogReport::Envelope{report, std::nullopt}.encode()),
+                     LogReport::EncodingError);
         report = sampleReport();
         report.readAt = Instant::sinceReferenceDate(-bad);
-        EXPECT_THROW((LogReport::Envelope{report, std::nullopt}.encode()), LogReport::EncodingError);
+        EXPECT_THROW((LogReport::Envelope{report, std::nullopt}.encode()),
+                     LogReport::EncodingError);
     }
 }

@@ -13,7 +13,9 @@ namespace {
 
 const Instant start = Instant::sinceReferenceDate(736000000);
 
-LogReport reportReadAt(double seconds) { return LogReport{start + seconds, {}}; }
+LogReport reportReadAt(double seconds) {
+    return LogReport{start + seconds, {}};
+}
 
 ReportRefresh::Outcome failure() {
     return std::make_exception_ptr(std::runtime_error("helper failed"));
@@ -58,8 +60,7 @@ TEST(ReportRefresh, ClockSetBackAndNotANumber) {
         ASSERT_TRUE(refresh.shouldRead(trigger, start - 86400));
         refresh.finished(reportReadAt(0));
     }
-    const auto notANumber =
-        Instant::sinceReferenceDate(std::numeric_limits<double>::quiet_NaN());
+    const auto notANumber = Instant::sinceReferenceDate(std::numeric_limits<double>::quiet_NaN());
     EXPECT_TRUE(refresh.shouldRead(Trigger::opened, notANumber));
     refresh.finished(reportReadAt(0));
     EXPECT_TRUE(refresh.shouldRead(Trigger::opened, start));

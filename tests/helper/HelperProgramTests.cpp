@@ -1,11 +1,10 @@
 // Runs the built dormiscope-read against the fixture power-log command, which prints the file
 // named by DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <signal.h>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,8 @@ TEST_F(HelperProgram, PrintsTheReportEnvelope) {
     const auto again = LogReport::Envelope::decode(withArguments.output);
     ASSERT_TRUE(again.report);
     ASSERT_EQ(again.report->days.size(), 7u);
-    EXPECT_EQ(again.report->days[0].stretches[0].start, envelope.report->days[0].stretches[0].start);
+    EXPECT_EQ(again.report->days[0].stretches[0].start,
+              envelope.report->days[0].stretches[0].start);
 }
 
 TEST_F(HelperProgram, ReportsAFailedReadWithStatusOne) {
