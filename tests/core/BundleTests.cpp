@@ -13,6 +13,7 @@
 #include "DormiscopeCore/MainBundle.h"
 #include "DormiscopeCore/platform/Executable.h"
 #include "DormiscopeCore/resource_bundle_accessor.h"
+#include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
 namespace fs = std::filesystem;
@@ -20,31 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path translations = fs::path(DORMISCOPE_FIXTURES_DIR) / "Translations.bundle";
-
-/// A fresh folder for one test, removed with everything in it when the test ends.
-class TemporaryFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dormiscope-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    /// Creates the folder `relative` inside the test's folder and gives its path.
-    fs::path folder(const fs::path& relative) const {
-        fs::create_directories(root_ / relative);
-        return root_ / relative;
-    }
-    /// Writes `text` to the file `relative` inside the test's folder and gives its path.
-    fs::path file(const fs::path& relative, const std::string& text) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << text;
-        return root_ / relative;
-    }
-
-    fs::path root_;
-};
 
 using MainBundleTest = TemporaryFolder;
 using BundleFind = TemporaryFolder;

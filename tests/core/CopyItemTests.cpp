@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultLocale.h"
 #include "DormiscopeCore/CopyItem.h"
 
 using namespace DormiscopeCore;
@@ -12,22 +13,6 @@ namespace {
 
 const icu::Locale english("en_US");
 const icu::Locale german("de_DE");
-
-/// Makes `locale` the ICU default until the guard ends.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const icu::Locale& locale) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(locale, status);
-    }
-    ~DefaultLocale() {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(previous_, status);
-    }
-
-private:
-    icu::Locale previous_ = icu::Locale::getDefault();
-};
 
 }  // namespace
 

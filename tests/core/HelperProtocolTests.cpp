@@ -1,6 +1,5 @@
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -8,35 +7,25 @@
 
 #include "DormiscopeCore/LogReport.h"
 #include "DormiscopeCore/PowerLogReader.h"
+#include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
 
 namespace {
 
-LogReport oneDay() { return LogReport::build("", Instant::sinceReferenceDate(736000000)); }
-
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& contents, std::filesystem::perms permissions =
-                                                            std::filesystem::perms::owner_all) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("dormiscope-helper-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
-        std::ofstream(path_, std::ios::binary) << contents;
-        std::filesystem::permissions(path_, permissions);
-    }
-    ~TemporaryFile() { std::filesystem::remove(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    static inline int next_ = 0;
-    std::filesystem::path path_;
-};
-
-/// Runs a stand-in helper: a shell line that may print the file `output` names as "$0".
-LogReport runFakeHelper(const std::string& script, const std::string& output = "") {
-    const TemporaryFile printed(output);
-    return LogReport::runHelper("/bin/sh", {"-c", script, printed.path().string()}).get();
+LogReport oneDay() {
+    return LogReport::build("", Instant::sinceReferenceDate(736000000));
 }
+
+/// Runs stand-in helpers: shell lines that may print a file of the test's folder.
+class RunHelper : public TemporaryFolder {
+protected:
+    /// Runs `script` with the path of a file holding `output` as "$0".
+    LogReport run(const std::string& script, const std::string& output = "") {
+        const auto printed = file("output", output);
+        return LogReport::runHelper("/bin/sh", {"-c", script, printed.string()}).get();
+    }
+};
 
 }  // namespace
 
@@ -72,11 +61,11 @@ TEST(HelperProtocol, HelperOutputForEachOutcome) {
     EXPECT_NE(error.error.value_or("").find("not finite"), std::string::npos);
 }
 
-TEST(HelperProtocol, RunHelperTurnsEveryOutcomeIntoAReportOrAnError) {
+TEST_F(RunHelper, TurnsEveryOutcomeIntoAReportOrAnError) {
     const auto report = LogReport::Envelope{oneDay(), std::nullopt}.encode();
     const auto errorEnvelope = LogReport::Envelope{std::nullopt, "boom"}.encode();
 
-    EXPECT_EQ(runFakeHelper("cat \"$0\"", report).days.size(), 1u);
+    EXPECT_EQ(run("cat \"$0\"", report).days.size(), 1u);
 
     struct Failure {
         const char* title;
@@ -95,7 +84,7 @@ TEST(HelperProtocol, RunHelperTurnsEveryOutcomeIntoAReportOrAnError) {
     };
     for (const auto& failure : failures) {
         try {
-            runFakeHelper(failure.script, failure.output);
+            run(failure.script, failure.output);
             ADD_FAILURE() << failure.title << ": no error";
         } catch (const LogReport::HelperFailed& error) {
             EXPECT_EQ(error, failure.expected) << failure.title;
@@ -103,18 +92,20 @@ TEST(HelperProtocol, RunHelperTurnsEveryOutcomeIntoAReportOrAnError) {
     }
 
     // A helper that exited 0 without an envelope fails with the decoding error itself.
-    EXPECT_THROW(runFakeHelper("exit 0"), LogReport::DecodingError);
-    EXPECT_THROW(runFakeHelper("cat \"$0\"", "not json"), LogReport::DecodingError);
+    EXPECT_THROW(run("exit 0"), LogReport::DecodingError);
+    EXPECT_THROW(run("cat \"$0\"", "not json"), LogReport::DecodingError);
 }
 
-TEST(HelperProtocol, RunHelperPassesLaunchErrorsOn) {
-    const TemporaryFile notExecutable("#!/bin/sh\n", std::filesystem::perms::owner_read);
+TEST_F(RunHelper, PassesLaunchErrorsOn) {
+    const auto notExecutable = file("helper", "#!/bin/sh\n");
+    std::filesystem::permissions(notExecutable, std::filesystem::perms::owner_read);
     struct Case {
         std::filesystem::path helper;
         std::errc error;
     };
-    for (const auto& c : {Case{"/nonexistent/dormiscope-read", std::errc::no_such_file_or_directory},
-                          Case{notExecutable.path(), std::errc::permission_denied}}) {
+    for (const auto& c :
+         {Case{"/nonexistent/dormiscope-read", std::errc::no_such_file_or_directory},
+          Case{notExecutable, std::errc::permission_denied}}) {
         try {
             LogReport::runHelper(c.helper, {}).get();
             ADD_FAILURE() << c.helper << ": no error";

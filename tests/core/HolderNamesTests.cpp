@@ -4,30 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultLocale.h"
 #include "DormiscopeCore/HolderNames.h"
 #include "DormiscopeCore/resource_bundle_accessor.h"
 
 using namespace DormiscopeCore;
-
-namespace {
-
-/// Makes `locale` the ICU default until the guard ends.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const char* locale) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale(locale), status);
-    }
-    ~DefaultLocale() {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(previous_, status);
-    }
-
-private:
-    icu::Locale previous_ = icu::Locale::getDefault();
-};
-
-}  // namespace
 
 TEST(HolderNames, Identity) {
     struct Case {
@@ -126,7 +107,7 @@ TEST(HolderNames, Entries) {
 
 TEST(HolderNames, EntriesTakeTheDefaultLocaleOfTheirMaking) {
     const auto german = [] {
-        const DefaultLocale locale("de_DE");
+        const DefaultLocale locale(icu::Locale("de_DE"));
         return HolderNames::entries();
     }();
     EXPECT_EQ(german[4].display.locale, icu::Locale("de_DE"));

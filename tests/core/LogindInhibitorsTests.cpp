@@ -8,7 +8,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <systemd/sd-bus.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -16,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
+#include "DormiscopeCore/platform/linux/SdBus.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
+using platform::Bus;
 using platform::Inhibitor;
+using platform::Message;
 
 extern char** environ;
 
@@ -85,16 +87,6 @@ TEST_F(ProcessNames, ReadFromTheProcessFolder) {
 
 namespace {
 
-struct BusClose {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusClose>;
-
-struct MessageRelease {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageRelease>;
-
 constexpr const char* logind = "org.freedesktop.login1";
 constexpr const char* logindPath = "/org/freedesktop/login1";
 constexpr const char* managerInterface = "org.freedesktop.login1.Manager";
@@ -157,7 +149,7 @@ protected:
     /// Takes an inhibitor lock; it is held as long as the returned reply (which owns the lock's
     /// file descriptor) lives.
     Message inhibit(const char* what, const char* who, const char* why, const char* mode) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};
         sd_bus_message* reply = nullptr;
         const int called =
             sd_bus_call_method(client_.get(), logind, logindPath, managerInterface, "Inhibit",
@@ -168,7 +160,7 @@ protected:
     }
 
     void addMethod(const char* name, const char* outSignature, const char* code) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};
         const int called = sd_bus_call_method(
             client_.get(), logind, logindPath, "org.freedesktop.DBus.Mock", "AddMethod", &error,
             nullptr, "sssss", managerInterface, name, "", outSignature, code);

@@ -18,6 +18,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
+    /// Creates the folder `relative` inside the test's folder and gives its path.
+    std::filesystem::path folder(const std::filesystem::path& relative) const {
+        std::filesystem::create_directories(root_ / relative);
+        return root_ / relative;
+    }
     /// Writes `contents` to the file `relative` inside the test's folder, creating the folders on
     /// the way, and gives its path.
     std::filesystem::path file(const std::filesystem::path& relative,

@@ -1,11 +1,10 @@
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
 
-#include <memory>
 #include <string_view>
-#include <systemd/sd-bus.h>
 
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/FileContents.h"
+#include "DormiscopeCore/platform/linux/SdBus.h"
 
 namespace DormiscopeCore::platform {
 
@@ -20,23 +19,14 @@ bool listHolds(std::string_view list, std::string_view item) {
     }
 }
 
-struct BusClose {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusClose>;
-
-struct MessageRelease {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageRelease>;
-
 // Longer than logind ever takes, and short enough that a hung service does not stall the caller
 // for sd-bus's default of 25 seconds.
 constexpr std::uint64_t callTimeoutMicroseconds = 5'000'000;
 
 std::optional<std::vector<Inhibitor>> askForInhibitors(sd_bus* bus) {
     sd_bus_set_method_call_timeout(bus, callTimeoutMicroseconds);
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    // Zero-initialised, as SD_BUS_ERROR_NULL would make it (a C compound literal).
+    sd_bus_error error{};
     sd_bus_message* rawReply = nullptr;
     const int called = sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
                                           "org.freedesktop.login1.Manager", "ListInhibitors",
