@@ -9,22 +9,27 @@ namespace DormiscopeCore {
 
 namespace {
 
-LocalizedStringResource resource(std::string_view key, const icu::Locale& locale,
-                                 std::vector<FormatArgument> arguments) {
-    LocalizedStringResource resource(std::string(key), std::move(arguments));
-    resource.locale = locale;
-    return resource;
+/// The translation of `key` in `bundle` to use as its format, or the key itself.
+std::string formatIn(const Bundle& bundle, std::string_view key, const std::string& table,
+                     const icu::Locale& locale) {
+    auto translation = bundle.localizedValue(key, table, locale);
+    if (translation && samePlaceholders(*translation, key)) return std::move(*translation);
+    return std::string(key);
 }
 
-/// The translation of the resource's key to use as its format, or the key itself.
 std::string formatOf(const LocalizedStringResource& resource) {
     const auto& module = Bundle::module();
-    auto translation = resource.bundleURL == module.url()
-                           ? module.localizedValue(resource.key, resource.table, resource.locale)
-                           : Bundle(resource.bundleURL)
-                                 .localizedValue(resource.key, resource.table, resource.locale);
-    if (translation && samePlaceholders(*translation, resource.key)) return std::move(*translation);
-    return resource.key;
+    if (resource.bundleURL == module.url()) {
+        return formatIn(module, resource.key, resource.table, resource.locale);
+    }
+    return formatIn(Bundle(resource.bundleURL), resource.key, resource.table, resource.locale);
+}
+
+/// The format of `key` from the core's default table in `locale`: what a resource made from the
+/// key resolves to once it is given the caller's locale.
+std::string coreFormat(std::string_view key, const icu::Locale& locale) {
+    static const std::string defaultTable(Bundle::defaultTable);
+    return formatIn(Bundle::module(), key, defaultTable, locale);
 }
 
 }  // namespace
@@ -47,12 +52,12 @@ StyledText LocalizedStringResource::resolveStyled() const {
 
 std::string localized(std::string_view key, const icu::Locale& locale,
                       std::vector<FormatArgument> arguments) {
-    return resource(key, locale, std::move(arguments)).resolve();
+    return formatted(coreFormat(key, locale), arguments);
 }
 
 StyledText localizedStyled(std::string_view key, const icu::Locale& locale,
                            std::vector<FormatArgument> arguments) {
-    return resource(key, locale, std::move(arguments)).resolveStyled();
+    return formattedStyled(coreFormat(key, locale), arguments);
 }
 
 }  // namespace DormiscopeCore
