@@ -34,8 +34,8 @@ std::optional<DateInterval> longestDarkWake(const NightSummary& day) {
 
 /// Whether the interval overlaps a night band of the strip; touching a band's edge is not enough.
 bool isOvernight(const DateInterval& interval, const DayStrip& strip) {
-    const double from = (interval.start - strip.window.start) / strip.window.duration;
-    const double to = (interval.end() - strip.window.start) / strip.window.duration;
+    const double from = strip.fraction(interval.start);
+    const double to = strip.fraction(interval.end());
     return std::any_of(strip.night.begin(), strip.night.end(), [&](const DayStrip::Span& band) {
         return band.from < to && band.to > from;
     });

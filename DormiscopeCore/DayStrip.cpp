@@ -15,7 +15,7 @@ double clamped(double fraction) {
 }
 
 /// Where `instant` lies in `window`, as a fraction of it.
-double fraction(Instant instant, const DateInterval& window) {
+double fractionOf(Instant instant, const DateInterval& window) {
     return (instant - window.start) / window.duration;
 }
 
@@ -29,8 +29,8 @@ std::vector<DayStrip::Segment> segmentsOf(std::vector<Stretch> stretches,
     std::vector<DayStrip::Segment> segments;
     double prevEnd = 0;
     for (const auto& stretch : stretches) {
-        const double from = std::max(clamped(fraction(stretch.start, window)), prevEnd);
-        const double to = clamped(fraction(stretch.end, window));
+        const double from = std::max(clamped(fractionOf(stretch.start, window)), prevEnd);
+        const double to = clamped(fractionOf(stretch.end, window));
         if (to <= from) continue;
         if (from > prevEnd) segments.push_back({std::nullopt, {prevEnd, from}});
         segments.push_back({stretch.state, {from, to}});
@@ -57,7 +57,8 @@ std::vector<DayStrip::Span> nightsOf(const DateInterval& window, const Calendar&
             const Instant start = std::max(*nightStart, window.start);
             const Instant end = std::min(*nightEnd, window.end());
             if (end > start) {
-                night.push_back({clamped(fraction(start, window)), clamped(fraction(end, window))});
+                night.push_back(
+                    {clamped(fractionOf(start, window)), clamped(fractionOf(end, window))});
             }
         }
         day = calendar.addingDays(1, *day);
@@ -89,12 +90,15 @@ std::vector<DayStrip::Tick> DayStrip::ticks(int count, bool isLatest, const Cale
     return ticks;
 }
 
+double DayStrip::fraction(Instant instant) const {
+    return fractionOf(instant, window);
+}
+
 std::vector<DayStrip::Span> DayStrip::spans(const std::vector<DateInterval>& intervals) const {
     std::vector<Span> spans;
     spans.reserve(intervals.size());
     for (const auto& interval : intervals) {
-        spans.push_back(
-            {clamped(fraction(interval.start, window)), clamped(fraction(interval.end(), window))});
+        spans.push_back({clamped(fraction(interval.start)), clamped(fraction(interval.end()))});
     }
     return spans;
 }

@@ -60,6 +60,8 @@ struct DayStrip {
     /// window is the newest. Fewer than two give none.
     std::vector<Tick> ticks(int count, bool isLatest, const Calendar& calendar,
                             const icu::Locale& locale) const;
+    /// Where `instant` lies in the window, as a fraction of it; not clamped.
+    double fraction(Instant instant) const;
     /// Each interval as a span of the window, clamped to it, in the given order.
     std::vector<Span> spans(const std::vector<DateInterval>& intervals) const;
 
