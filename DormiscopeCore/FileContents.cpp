@@ -1,9 +1,9 @@
-#include "DormiscopeCore/platform/linux/FileContents.h"
+#include "DormiscopeCore/FileContents.h"
 
 #include <array>
 #include <fstream>
 
-namespace DormiscopeCore::platform {
+namespace DormiscopeCore {
 
 std::optional<std::string> fileContents(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -20,4 +20,4 @@ std::optional<std::string> fileContents(const std::filesystem::path& path) {
     }
 }
 
-}  // namespace DormiscopeCore::platform
+}  // namespace DormiscopeCore

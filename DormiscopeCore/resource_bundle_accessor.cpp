@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 #include <unicode/uloc.h>
 
+#include "DormiscopeCore/FileContents.h"
 #include "DormiscopeCore/MainBundle.h"
 #include "DormiscopeCore/platform/Executable.h"
 
@@ -52,12 +51,9 @@ std::optional<std::string> Bundle::localizedValue(std::string_view key, const st
 }
 
 Bundle::Table Bundle::readTable(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    // Copying the whole buffer turns a missing file, a read error or a folder in the file's place
-    // into a failed stream, where reading it piece by piece would throw.
-    if (!(text << file.rdbuf())) return {};
-    const auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const auto text = fileContents(path);
+    if (!text) return {};
+    const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) return {};
     Table table;
     for (const auto& [key, value] : json.items()) {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "DormiscopeCore/FileContents.h"
 #include "DormiscopeCore/platform/SystemPower.h"
-#include "DormiscopeCore/platform/linux/FileContents.h"
 #include "DormiscopeCore/platform/linux/SdBus.h"
 
 namespace DormiscopeCore::platform {
