@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/ChildProcess.h"
-#include "DormiscopeCore/LogReport.h"
+#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/report/LogReport.h"
 #include "LogGenerator.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/LiveStatus.h"
+#include "DormiscopeCore/live/LiveStatus.h"
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string_view>
 
-#include "DormiscopeCore/PowerLog.h"
+#include "DormiscopeCore/log/PowerLog.h"
 
 namespace DormiscopeBench {
 

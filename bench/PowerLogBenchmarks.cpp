@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/PowerLog.h"
+#include "DormiscopeCore/log/PowerLog.h"
 #include "LogGenerator.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/DashboardLines.h"
-#include "DormiscopeCore/MenuLines.h"
+#include "DormiscopeCore/lines/DashboardLines.h"
+#include "DormiscopeCore/lines/MenuLines.h"
 
 namespace {
 

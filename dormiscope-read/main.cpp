@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "DormiscopeCore/LogReport.h"
-#include "DormiscopeCore/PowerLogReader.h"
+#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/PowerLogReader.h"
 
 using namespace DormiscopeCore;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "DormiscopeCore/LogReport.h"
+#include "DormiscopeCore/report/LogReport.h"
 
 using DormiscopeCore::LogReport;
 

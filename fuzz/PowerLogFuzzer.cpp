@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "DormiscopeCore/PowerLog.h"
+#include "DormiscopeCore/log/PowerLog.h"
 
 using namespace DormiscopeCore;
 

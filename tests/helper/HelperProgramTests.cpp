@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/ChildProcess.h"
-#include "DormiscopeCore/LogReport.h"
+#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/report/LogReport.h"
 
 using namespace DormiscopeCore;
 

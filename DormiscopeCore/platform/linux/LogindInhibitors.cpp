@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "DormiscopeCore/FileContents.h"
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/SdBus.h"
+#include "DormiscopeCore/text/FileContents.h"
 
 namespace DormiscopeCore::platform {
 

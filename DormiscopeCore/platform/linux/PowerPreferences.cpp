@@ -6,8 +6,8 @@
 #include <plist/plist.h>
 #include <string>
 
-#include "DormiscopeCore/FileContents.h"
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/text/FileContents.h"
 
 // The preferences file is a property list as on the Mac; libplist reads both of its encodings.
 namespace DormiscopeCore::platform {

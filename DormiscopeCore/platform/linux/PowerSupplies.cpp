@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "DormiscopeCore/FileContents.h"
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/text/FileContents.h"
 
 namespace DormiscopeCore::platform {
 

@@ -1,0 +1,471 @@
+#include "DormiscopeCore/log/PowerLog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "DormiscopeCore/log/Utf8.h"
+
+namespace DormiscopeCore {
+
+std::string_view rawValue(PowerState state) {
+    switch (state) {
+        case PowerState::awake:
+            return "awake";
+        case PowerState::darkWake:
+            return "darkWake";
+        case PowerState::asleep:
+            return "asleep";
+    }
+    return {};
+}
+
+std::optional<PowerState> powerState(std::string_view rawValue) {
+    for (auto state : {PowerState::awake, PowerState::darkWake, PowerState::asleep}) {
+        if (DormiscopeCore::rawValue(state) == rawValue) return state;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+using Action = PowerLog::AssertionAction;
+
+constexpr std::size_t timestampLength = 25;
+constexpr std::size_t domainStart = 26;
+
+bool isDigit(char byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+/// The value of `count` ASCII digits at `offset`, or -1 when any of them is not a digit.
+inline int readDigits(std::string_view bytes, std::size_t offset, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = offset; i < offset + count; ++i) {
+        if (!isDigit(bytes[i])) return -1;
+        value = value * 10 + (bytes[i] - '0');
+    }
+    return value;
+}
+
+int daysInMonth(std::int64_t year, int month) {
+    switch (month) {
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        case 2:
+            return (year % 400 == 0 || (year % 4 == 0 && year % 100 != 0)) ? 29 : 28;
+        default:
+            return 31;
+    }
+}
+
+constexpr std::array<std::pair<std::string_view, Action>, 8> actionWords{{
+    {"Created", Action::created},
+    {"Released", Action::released},
+    {"Summary", Action::summary},
+    {"ClientDied", Action::clientDied},
+    {"TimedOut", Action::timedOut},
+    {"TurnedOn", Action::turnedOn},
+    {"TurnedOff", Action::turnedOff},
+    {"CapExpired", Action::capExpired},
+}};
+
+constexpr std::string_view kernelAssertion = "Kernel Assertion";
+
+/// The sleep reason of a Sleep line: the text between "due to '" and the next apostrophe.
+std::optional<std::string> sleepReason(std::string_view message) {
+    constexpr std::string_view marker = "due to '";
+    const auto at = message.find(marker);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto rest = message.substr(at + marker.size());
+    const auto quote = rest.find('\'');
+    if (rest.empty() || quote == std::string_view::npos) return std::nullopt;
+    return repairUtf8(rest.substr(0, quote));
+}
+
+/// The wake reason of a DarkWake or Wake line: the text after "due to ", cut before " Using ".
+std::optional<std::string> wakeReason(std::string_view message) {
+    constexpr std::string_view marker = "due to ";
+    const auto at = message.find(marker);
+    if (at == std::string_view::npos) return std::nullopt;
+    auto rest = message.substr(at + marker.size());
+    rest = rest.substr(0, rest.find(" Using "));
+    if (rest.empty()) return std::nullopt;
+    return repairUtf8(rest);
+}
+
+// The patterns searched for above are ASCII, and an ASCII byte never belongs to a multi-byte
+// sequence, so searching the raw bytes and decoding only the piece found gives the same text as
+// decoding the whole message first.
+
+enum class EventKind { state, start, sleepAborted };
+
+struct Event {
+    EventKind kind;
+    /// The state entered, for a state event.
+    PowerState state;
+    double time;
+    std::optional<std::string> reason;
+    /// The latest time of the accepted lines before this event's own line, or minus infinity.
+    double lastLine;
+};
+
+struct HoldKey {
+    std::int64_t pid;
+    std::string id;
+
+    friend bool operator==(const HoldKey&, const HoldKey&) = default;
+};
+
+struct HoldKeyHash {
+    std::size_t operator()(const HoldKey& key) const noexcept {
+        const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
+        return seed ^ (std::hash<std::string>{}(key.id) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
+                       (seed >> 2));
+    }
+};
+
+struct OpenHold {
+    std::string process;
+    std::string type;
+    std::string name;
+    double start;
+    double lastSeen;
+};
+
+using OpenHolds = std::unordered_map<HoldKey, OpenHold, HoldKeyHash>;
+
+/// Records every open hold as an assertion that ends when it was last seen, oldest first, and
+/// empties the map. Equal starts fall back to the id, then the PID, so that the order never
+/// depends on the map's.
+void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
+    std::vector<std::pair<const HoldKey, OpenHold>*> order;
+    order.reserve(holds.size());
+    for (auto& entry : holds) order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->second.start, a->first.id, a->first.pid) <
+               std::tie(b->second.start, b->first.id, b->first.pid);
+    });
+    for (auto* entry : order) {
+        auto& hold = entry->second;
+        assertions.push_back({std::move(hold.process), std::move(hold.type), std::move(hold.name),
+                              Instant::sinceUnixEpoch(hold.start),
+                              Instant::sinceUnixEpoch(hold.lastSeen)});
+    }
+    holds.clear();
+}
+
+void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& parsed, double time,
+                    OpenHolds& holds, std::vector<Assertion>& assertions) {
+    HoldKey key{parsed.pid, repairUtf8(parsed.id.in(message))};
+    auto process = repairUtf8(parsed.process.in(message));
+    auto type = repairUtf8(parsed.type.in(message));
+    auto name = repairUtf8(parsed.name.in(message));
+    const double start = time - parsed.held;
+    if (parsed.action == Action::summary) {
+        holds.insert_or_assign(std::move(key), OpenHold{std::move(process), std::move(type),
+                                                        std::move(name), start, time});
+        return;
+    }
+    // A closing message is recorded with its own held time, whether or not a hold was open.
+    holds.erase(key);
+    assertions.push_back({std::move(process), std::move(type), std::move(name),
+                          Instant::sinceUnixEpoch(start), Instant::sinceUnixEpoch(time)});
+}
+
+class StretchBuilder {
+public:
+    explicit StretchBuilder(Instant readAt)
+        : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {}
+
+    void add(Event& event) {
+        const double t = event.time;
+        switch (event.kind) {
+            case EventKind::start:
+                // A restart ends the open stretch at the last line written before it.
+                if (open_) close(std::min(t, std::max(open_->start, event.lastLine)));
+                open_ = Open{PowerState::awake, t, std::nullopt};
+                break;
+            case EventKind::sleepAborted:
+                if (open_) close(t);
+                open_.reset();
+                break;
+            case EventKind::state:
+                if (open_) close(t);
+                open_ = Open{event.state, t, std::move(event.reason)};
+                break;
+        }
+    }
+
+    std::vector<Stretch> finish() {
+        if (open_) close(readAtSeconds_);
+        return std::move(stretches_);
+    }
+
+private:
+    struct Open {
+        PowerState state;
+        double start;
+        std::optional<std::string> reason;
+    };
+
+    /// Appends the open stretch up to `end` when that leaves it longer than zero.
+    void close(double end) {
+        if (end <= open_->start) return;
+        const Instant endInstant = end == readAtSeconds_ ? readAt_ : Instant::sinceUnixEpoch(end);
+        stretches_.push_back({open_->state, Instant::sinceUnixEpoch(open_->start), endInstant,
+                              std::move(open_->reason)});
+    }
+
+    Instant readAt_;
+    double readAtSeconds_;
+    std::optional<Open> open_;
+    std::vector<Stretch> stretches_;
+};
+
+}  // namespace
+
+std::optional<int> PowerLog::parseDigits(std::string_view bytes, std::size_t offset,
+                                         std::size_t count) {
+    if (offset > bytes.size() || bytes.size() - offset < count) return std::nullopt;
+    const int value = readDigits(bytes, offset, count);
+    if (value < 0) return std::nullopt;
+    return value;
+}
+
+std::int64_t PowerLog::daysFromCivil(std::int64_t year, int month, int day) {
+    if (month <= 2) year -= 1;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
+    const std::int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+std::optional<double> PowerLog::parseTimestamp(std::string_view stamp) {
+    if (stamp.size() < timestampLength) return std::nullopt;
+    if (stamp[4] != '-' || stamp[7] != '-' || stamp[10] != ' ' || stamp[13] != ':' ||
+        stamp[16] != ':' || stamp[19] != ' ' || (stamp[20] != '+' && stamp[20] != '-')) {
+        return std::nullopt;
+    }
+    const int year = readDigits(stamp, 0, 4);
+    const int month = readDigits(stamp, 5, 2);
+    const int day = readDigits(stamp, 8, 2);
+    const int hour = readDigits(stamp, 11, 2);
+    const int minute = readDigits(stamp, 14, 2);
+    const int second = readDigits(stamp, 17, 2);
+    const int zoneHours = readDigits(stamp, 21, 2);
+    const int zoneMinutes = readDigits(stamp, 23, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 ||
+        zoneMinutes < 0) {
+        return std::nullopt;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59 || zoneHours > 14 || zoneMinutes > 59 ||
+        (zoneHours == 14 && zoneMinutes != 0)) {
+        return std::nullopt;
+    }
+    std::int64_t offset = zoneHours * 3600 + zoneMinutes * 60;
+    if (stamp[20] == '-') offset = -offset;
+    const std::int64_t seconds =
+        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return static_cast<double>(seconds - offset);
+}
+
+std::optional<double> PowerLog::parseDuration(std::string_view heldTime) {
+    const auto firstColon = heldTime.find(':');
+    if (firstColon == std::string_view::npos) return std::nullopt;
+    const auto hours = heldTime.substr(0, firstColon);
+    const auto rest = heldTime.substr(firstColon + 1);
+    // Exactly "MM:SS" must follow the hours.
+    if (rest.size() != 5 || rest[2] != ':') return std::nullopt;
+    const auto minutes = parseDigits(rest, 0, 2);
+    const auto seconds = parseDigits(rest, 3, 2);
+    if (hours.empty() || !minutes || !seconds || *minutes >= 60 || *seconds >= 60) {
+        return std::nullopt;
+    }
+    constexpr auto maximum = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (char digit : hours) {
+        if (!isDigit(digit)) return std::nullopt;
+        if (value > (maximum - (digit - '0')) / 10) return std::nullopt;
+        value = value * 10 + (digit - '0');
+    }
+    // The total in seconds must fit as well as the hours do.
+    const std::int64_t restSeconds = *minutes * 60 + *seconds;
+    if (value > (maximum - restSeconds) / 3600) return std::nullopt;
+    return static_cast<double>(value * 3600 + restSeconds);
+}
+
+std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_view message) {
+    const std::size_t n = message.size();
+    if (n < 5 || !startsWith(message, "PID ")) return std::nullopt;
+
+    // "PID 123(": one to nine digits, then the parenthesis and at least one byte more.
+    std::size_t position = 4;
+    std::int64_t pid = 0;
+    while (position < n && position < 4 + 10 && isDigit(message[position])) {
+        pid = pid * 10 + (message[position] - '0');
+        ++position;
+    }
+    const std::size_t digits = position - 4;
+    if (digits < 1 || digits > 9 || position + 1 >= n || message[position] != '(') {
+        return std::nullopt;
+    }
+    const std::size_t processStart = position + 1;
+
+    // The process runs to the first ") " that an action word and a space follow; it may itself
+    // hold parentheses and spaces.
+    std::optional<Action> action;
+    std::size_t processEnd = 0;
+    std::size_t typeStart = 0;
+    for (std::size_t at = processStart; !action; ++at) {
+        at = message.find(") ", at);
+        if (at == std::string_view::npos) return std::nullopt;
+        const auto rest = message.substr(at + 2);
+        for (const auto& [word, candidate] : actionWords) {
+            if (rest.size() > word.size() && startsWith(rest, word) && rest[word.size()] == ' ') {
+                action = candidate;
+                processEnd = at;
+                typeStart = at + 2 + word.size() + 1;
+                break;
+            }
+        }
+    }
+    if (*action == Action::created || *action == Action::turnedOn) return std::nullopt;
+
+    std::size_t typeEnd;
+    if (startsWith(message.substr(typeStart), kernelAssertion)) {
+        typeEnd = typeStart + kernelAssertion.size();
+    } else {
+        typeEnd = message.find(' ', typeStart);
+        if (typeEnd == std::string_view::npos) return std::nullopt;
+    }
+    if (typeEnd == typeStart || typeEnd + 4 > n) return std::nullopt;
+
+    // Only the last " id:" counts.
+    constexpr std::string_view idMarker = " id:";
+    const auto idMarkerStart = message.rfind(idMarker);
+    if (idMarkerStart == std::string_view::npos || idMarkerStart <= typeEnd) return std::nullopt;
+    const std::size_t idStart = idMarkerStart + idMarker.size();
+    const std::size_t idEnd = std::min(message.find(' ', idStart), n);
+    if (idEnd == idStart) return std::nullopt;
+
+    // The held time is the run of digits and colons that ends where the spaces before " id:"
+    // begin, with a space in front of it.
+    std::size_t heldEnd = idMarkerStart;
+    while (heldEnd > typeEnd && message[heldEnd - 1] == ' ') --heldEnd;
+    std::size_t heldStart = heldEnd;
+    while (heldStart > typeEnd &&
+           (isDigit(message[heldStart - 1]) || message[heldStart - 1] == ':')) {
+        --heldStart;
+    }
+    if (heldStart <= typeEnd || message[heldStart - 1] != ' ') return std::nullopt;
+    const auto held = parseDuration(message.substr(heldStart, heldEnd - heldStart));
+    if (!held) return std::nullopt;
+
+    // The name is optional, and quoted when given.
+    std::size_t nameStart = typeEnd;
+    std::size_t nameEnd = heldStart;
+    while (nameStart < nameEnd && message[nameStart] == ' ') ++nameStart;
+    while (nameEnd > nameStart && message[nameEnd - 1] == ' ') --nameEnd;
+    if (nameStart < nameEnd) {
+        if (nameEnd - nameStart < 2 || message[nameStart] != '"' || message[nameEnd - 1] != '"') {
+            return std::nullopt;
+        }
+        ++nameStart;
+        --nameEnd;
+    }
+
+    return ParsedAssertion{*action,
+                           pid,
+                           *held,
+                           {processStart, processEnd},
+                           {typeStart, typeEnd},
+                           {nameStart, nameEnd},
+                           {idStart, idEnd}};
+}
+
+PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
+    const double readAtSeconds = readAt.secondsSinceUnixEpoch();
+    std::vector<Event> events;
+    OpenHolds holds;
+    std::vector<Assertion> assertions;
+    double lastLine = -std::numeric_limits<double>::infinity();
+
+    const char* const bytes = text.data();
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        const void* feed = std::memchr(bytes + lineStart, '\n', text.size() - lineStart);
+        const std::size_t lineEnd =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : text.size();
+        const std::string_view line(bytes + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+
+        if (line.size() < domainStart + 1 || line[timestampLength] != ' ') continue;
+        const auto time = parseTimestamp(line.substr(0, timestampLength));
+        if (!time) continue;
+        const void* tab = std::memchr(line.data() + domainStart, '\t', line.size() - domainStart);
+        if (!tab || *time > readAtSeconds) continue;
+
+        const std::size_t tabAt =
+            static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+        std::string_view domain = line.substr(domainStart, tabAt - domainStart);
+        while (!domain.empty() && domain.back() == ' ') domain.remove_suffix(1);
+        std::string_view message = line.substr(tabAt + 1);
+        while (!message.empty() && (message.back() == ' ' || message.back() == '\r')) {
+            message.remove_suffix(1);
+        }
+
+        // The domain names are ASCII, so comparing the raw bytes matches comparing decoded text.
+        if (domain == "Sleep") {
+            if (startsWith(message, "Entering Sleep state")) {
+                events.push_back(
+                    {EventKind::state, PowerState::asleep, *time, sleepReason(message), lastLine});
+            } else if (startsWith(message, "Entering DarkWake state")) {
+                events.push_back({EventKind::state, PowerState::darkWake, *time,
+                                  sleepReason(message), lastLine});
+            }
+        } else if (domain == "DarkWake") {
+            events.push_back(
+                {EventKind::state, PowerState::darkWake, *time, wakeReason(message), lastLine});
+        } else if (domain == "Wake") {
+            events.push_back(
+                {EventKind::state, PowerState::awake, *time, wakeReason(message), lastLine});
+        } else if (domain == "Start") {
+            closeOpenHolds(holds, assertions);
+            events.push_back({EventKind::start, PowerState::awake, *time, std::nullopt, lastLine});
+        } else if (domain == "SleepAborted") {
+            events.push_back(
+                {EventKind::sleepAborted, PowerState::awake, *time, std::nullopt, lastLine});
+        } else if (domain == "Assertions") {
+            if (const auto parsed = parseAssertion(message)) {
+                applyAssertion(message, *parsed, *time, holds, assertions);
+            }
+        }
+        lastLine = std::max(lastLine, *time);
+    }
+
+    // Events at equal times keep their text order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    StretchBuilder builder(readAt);
+    for (auto& event : events) builder.add(event);
+    PowerLog log{builder.finish(), std::move(assertions)};
+    closeOpenHolds(holds, log.assertions);
+    return log;
+}
+
+}  // namespace DormiscopeCore

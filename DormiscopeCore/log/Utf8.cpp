@@ -1,0 +1,123 @@
+#include "DormiscopeCore/log/Utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+namespace DormiscopeCore {
+
+namespace {
+
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+struct LeadByte {
+    int length;         // bytes in the whole sequence, 0 when the byte cannot lead one
+    unsigned char low;  // allowed range of the second byte
+    unsigned char high;
+};
+
+// The well-formed byte sequences of UTF-8: the lead byte fixes the length and the range of the
+// second byte, which excludes overlong forms, surrogates and code points above U+10FFFF.
+constexpr LeadByte leadByte(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+    if (byte == 0xE0) return {3, 0xA0, 0xBF};
+    if (byte == 0xED) return {3, 0x80, 0x9F};
+    if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+    if (byte == 0xF0) return {4, 0x90, 0xBF};
+    if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+    if (byte == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+/// The length of the well-formed sequence at `position`, or minus the length of the maximal
+/// subpart to replace when it is ill-formed.
+std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t position) {
+    const auto lead = leadByte(static_cast<unsigned char>(bytes[position]));
+    if (lead.length == 0) return -1;
+    std::size_t next = position + 1;
+    if (next == bytes.size()) return -1;
+    auto byte = static_cast<unsigned char>(bytes[next]);
+    if (byte < lead.low || byte > lead.high) return -1;
+    for (++next; next < position + lead.length; ++next) {
+        if (next == bytes.size()) return -static_cast<std::ptrdiff_t>(next - position);
+        byte = static_cast<unsigned char>(bytes[next]);
+        if (byte < 0x80 || byte > 0xBF) return -static_cast<std::ptrdiff_t>(next - position);
+    }
+    return lead.length;
+}
+
+/// The length of the leading run of ASCII bytes, checked eight at a time.
+std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
+    std::size_t position = from;
+    while (position + 8 <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + position, 8);
+        if (word & 0x8080808080808080ULL) break;
+        position += 8;
+    }
+    while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80) {
+        ++position;
+    }
+    return position - from;
+}
+
+/// The offset of the first byte of an ill-formed sequence, or the size when there is none.
+std::size_t firstIllFormed(std::string_view bytes) {
+    std::size_t position = 0;
+    while (true) {
+        position += asciiPrefix(bytes, position);
+        if (position == bytes.size()) return position;
+        const auto length = sequenceAt(bytes, position);
+        if (length < 0) return position;
+        position += static_cast<std::size_t>(length);
+    }
+}
+
+}  // namespace
+
+std::string repairUtf8(std::string&& bytes) {
+    if (firstIllFormed(bytes) == bytes.size()) return std::move(bytes);
+    return repairUtf8(std::string_view(bytes));
+}
+
+bool canonicallyLess(std::string_view a, std::string_view b) {
+    const auto isAscii = [](std::string_view text) { return asciiPrefix(text, 0) == text.size(); };
+    if (isAscii(a) && isAscii(b)) return a < b;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return a < b;
+    const auto normalized = [&](std::string_view text) {
+        UErrorCode error = U_ZERO_ERROR;
+        auto form = nfc->normalize(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size())), error);
+        return U_SUCCESS(error)
+                   ? form
+                   : icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    };
+    return normalized(a).compareCodePointOrder(normalized(b)) < 0;
+}
+
+std::string repairUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const std::size_t ascii = asciiPrefix(bytes, position);
+        text.append(bytes.substr(position, ascii));
+        position += ascii;
+        if (position == bytes.size()) break;
+        const auto length = sequenceAt(bytes, position);
+        if (length > 0) {
+            text.append(bytes.substr(position, static_cast<std::size_t>(length)));
+            position += static_cast<std::size_t>(length);
+        } else {
+            text.append(replacementCharacter);
+            position += static_cast<std::size_t>(-length);
+        }
+    }
+    return text;
+}
+
+}  // namespace DormiscopeCore

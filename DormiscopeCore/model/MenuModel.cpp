@@ -1,0 +1,138 @@
+#include "DormiscopeCore/model/MenuModel.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace DormiscopeCore {
+
+std::shared_ptr<MenuModel> MenuModel::create(SystemReads reads, Calendar calendar,
+                                             icu::Locale locale, MainExecutor mainThread) {
+    return std::shared_ptr<MenuModel>(new MenuModel(std::move(reads), std::move(calendar),
+                                                    std::move(locale), std::move(mainThread)));
+}
+
+MenuModel::MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale,
+                     MainExecutor mainThread)
+    : reads_(std::move(reads)),
+      calendar_(std::move(calendar)),
+      locale_(std::move(locale)),
+      mainThread_(std::move(mainThread)) {}
+
+void MenuModel::start() {
+    if (started_) return;
+    started_ = true;
+    notify(Property::started);
+    refresh(ReportRefresh::Trigger::launch);
+}
+
+void MenuModel::tick() {
+    readLiveStatus();
+}
+void MenuModel::opened() {
+    refresh(ReportRefresh::Trigger::opened);
+}
+void MenuModel::didWake() {
+    refresh(ReportRefresh::Trigger::wake);
+}
+void MenuModel::refreshNow() {
+    refresh(ReportRefresh::Trigger::manual);
+}
+
+void MenuModel::showPreviousDay() {
+    const LogReport* shown = report().shown();
+    const auto days = shown ? static_cast<std::int64_t>(shown->days.size()) : 0;
+    if (dayIndex_ + 1 < days) setDayIndex(dayIndex_ + 1);
+}
+
+void MenuModel::showNextDay() {
+    if (dayIndex_ >= 1) setDayIndex(dayIndex_ - 1);
+}
+
+MenuLines MenuModel::lines() const {
+    return MenuLines(live_, refresh_.state(), reads_.now(), calendar_, locale_);
+}
+
+DashboardLines MenuModel::dashboard() const {
+    return DashboardLines(live_, refresh_.state(), dayIndex_, reads_.now(), calendar_, locale_);
+}
+
+MenuModel::ObserverId MenuModel::observe(Property property, std::function<void()> observer) {
+    const ObserverId id = nextObserver_++;
+    observers_.emplace(id, std::make_pair(property, std::move(observer)));
+    return id;
+}
+
+void MenuModel::removeObserver(ObserverId id) {
+    observers_.erase(id);
+}
+
+void MenuModel::readLiveStatus() {
+    // In this order: assertions, preferences, power source.
+    auto assertions = reads_.assertionsByProcess();
+    auto preferences = reads_.powerPreferences();
+    auto source = reads_.powerSource();
+    LiveStatus live(assertions, preferences, source);
+    if (live == live_) return;
+    live_ = std::move(live);
+    notify(Property::live);
+}
+
+void MenuModel::refresh(ReportRefresh::Trigger trigger) {
+    readLiveStatus();
+    const Instant now = reads_.now();
+    const bool read = refresh_.shouldRead(trigger, now);
+    // Asked in place: observers hear of every request, also one that changes nothing.
+    notify(Property::refresh);
+    if (read) loadReport();
+}
+
+void MenuModel::loadReport() {
+    setReadTask(nextReadTask_++);
+    std::thread([self = shared_from_this(), readLog = reads_.readLog] {
+        ReportRefresh::Outcome outcome;
+        try {
+            outcome = readLog();
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        self->mainThread_([self, outcome = std::move(outcome)]() mutable {
+            self->finishRead(std::move(outcome));
+        });
+    }).detach();
+}
+
+void MenuModel::finishRead(ReportRefresh::Outcome outcome) {
+    refresh_.finished(std::move(outcome));
+    notify(Property::refresh);
+    if (const LogReport* shown = report().shown()) {
+        const auto last =
+            std::max<std::int64_t>(static_cast<std::int64_t>(shown->days.size()) - 1, 0);
+        setDayIndex(std::min(dayIndex_, last));
+    }
+    setReadTask(std::nullopt);
+}
+
+void MenuModel::setDayIndex(std::int64_t index) {
+    if (index == dayIndex_) return;
+    dayIndex_ = index;
+    notify(Property::dayIndex);
+}
+
+void MenuModel::setReadTask(std::optional<std::uint64_t> task) {
+    if (task == readTask_) return;
+    readTask_ = task;
+    notify(Property::readTask);
+}
+
+void MenuModel::notify(Property property) {
+    // Observers may add or remove observers while they are told.
+    std::vector<std::function<void()>> toTell;
+    for (const auto& [id, entry] : observers_) {
+        if (entry.first == property) toTell.push_back(entry.second);
+    }
+    for (const auto& observer : toTell) observer();
+}
+
+}  // namespace DormiscopeCore

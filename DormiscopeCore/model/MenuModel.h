@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <unicode/locid.h>
+
+#include "DormiscopeCore/lines/DashboardLines.h"
+#include "DormiscopeCore/lines/MenuLines.h"
+#include "DormiscopeCore/live/LiveStatus.h"
+#include "DormiscopeCore/model/SystemReads.h"
+#include "DormiscopeCore/report/ReportRefresh.h"
+#include "DormiscopeCore/text/Calendar.h"
+
+namespace DormiscopeCore {
+
+/// Runs a closure later on the main thread. Called from worker threads too.
+using MainExecutor = std::function<void(std::function<void()>)>;
+
+/// The application's one stateful object: the live status, the report with its refresh policy,
+/// the selected dashboard day and the running log read, turned into the menu's and the
+/// dashboard's texts on every read.
+///
+/// It belongs to the main thread: call everything there. The log read runs on a worker thread
+/// and its outcome comes back through the main executor. Nothing cancels a read, and the model
+/// lives at least as long as a running one.
+class MenuModel : public std::enable_shared_from_this<MenuModel> {
+public:
+    /// The stored properties that observers can follow.
+    enum class Property { live, dayIndex, refresh, started, readTask };
+    using ObserverId = std::uint64_t;
+
+    static std::shared_ptr<MenuModel> create(SystemReads reads, Calendar calendar,
+                                             icu::Locale locale, MainExecutor mainThread);
+
+    /// The launch refresh, once.
+    void start();
+    /// Reads the live status again, not the log.
+    void tick();
+    /// The menu or the dashboard was shown.
+    void opened();
+    /// The Mac woke.
+    void didWake();
+    /// The user asked for a refresh.
+    void refreshNow();
+    /// Selects the next older day, when there is one.
+    void showPreviousDay();
+    /// Selects the next newer day, when there is one.
+    void showNextDay();
+
+    const LiveStatus& live() const { return live_; }
+    /// The selected dashboard day: 0 is the last 24 hours. Never negative; it may point beyond
+    /// the report until the next read ends (the dashboard shows the oldest day then).
+    std::int64_t dayIndex() const { return dayIndex_; }
+    const ReportState& report() const { return refresh_.state(); }
+    /// A number for the running log read, absent while none runs.
+    std::optional<std::uint64_t> readTask() const { return readTask_; }
+    bool started() const { return started_; }
+
+    /// The menu's texts, built from the current state at each call.
+    MenuLines lines() const;
+    /// The dashboard's texts for the selected day, built from the current state at each call.
+    DashboardLines dashboard() const;
+
+    /// Calls `observer` whenever `property` changes: `live`, `dayIndex`, `started` and
+    /// `readTask` only when their value differs, `refresh` on every refresh request and every
+    /// finished read.
+    ObserverId observe(Property property, std::function<void()> observer);
+    void removeObserver(ObserverId id);
+
+private:
+    MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale, MainExecutor mainThread);
+
+    void readLiveStatus();
+    void refresh(ReportRefresh::Trigger trigger);
+    void loadReport();
+    void finishRead(ReportRefresh::Outcome outcome);
+    void setDayIndex(std::int64_t index);
+    void setReadTask(std::optional<std::uint64_t> task);
+    void notify(Property property);
+
+    SystemReads reads_;
+    Calendar calendar_;
+    icu::Locale locale_;
+    MainExecutor mainThread_;
+
+    LiveStatus live_ = LiveStatus::unread();
+    std::int64_t dayIndex_ = 0;
+    ReportRefresh refresh_;
+    bool started_ = false;
+    std::optional<std::uint64_t> readTask_;
+    std::uint64_t nextReadTask_ = 1;
+
+    std::map<ObserverId, std::pair<Property, std::function<void()>>> observers_;
+    ObserverId nextObserver_ = 1;
+};
+
+}  // namespace DormiscopeCore

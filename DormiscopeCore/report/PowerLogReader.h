@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DormiscopeCore/log/Instant.h"
+
+/// Runs the power-log command and hands back its output.
+namespace DormiscopeCore::PowerLogReader {
+
+/// The power-log command ran but ended with a status other than 0.
+struct CommandFailed : std::runtime_error {
+    explicit CommandFailed(std::int32_t status);
+
+    /// The exit status, or the number of the signal that ended the command; never 0.
+    std::int32_t status;
+
+    friend bool operator==(const CommandFailed& a, const CommandFailed& b) {
+        return a.status == b.status;
+    }
+};
+
+struct Read {
+    /// Everything the command wrote to its standard output, ill-formed UTF-8 replaced by U+FFFD.
+    std::string text;
+    /// When the command had exited.
+    Instant readAt;
+};
+
+/// The power-log command: "/usr/bin/pmset" unless the build names another.
+const std::filesystem::path& command();
+
+/// Runs the power-log command with "-g" and "log" on a worker thread.
+std::future<Read> read();
+
+/// Runs `executable` with `arguments` on a worker thread: standard error is discarded, the output
+/// is read to its end, then the exit is waited for and stamped. The future throws
+/// std::system_error when the command cannot be started or its output not read, and
+/// CommandFailed when it ends with a status other than 0.
+std::future<Read> run(std::filesystem::path executable, std::vector<std::string> arguments);
+
+}  // namespace DormiscopeCore::PowerLogReader

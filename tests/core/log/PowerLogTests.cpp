@@ -1,0 +1,550 @@
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DormiscopeCore/log/PowerLog.h"
+
+using namespace DormiscopeCore;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+/// Seconds since 1970 of a UTC clock reading "YYYY-MM-DD hh:mm:ss".
+double utc(const std::string& clock) {
+    return *PowerLog::parseTimestamp(clock + " +0000");
+}
+Instant at(const std::string& clock) {
+    return Instant::sinceUnixEpoch(utc(clock));
+}
+
+/// One log line as pmset writes it: the domain padded with spaces to 20 characters, then a TAB.
+std::string line(const std::string& clock, std::string domain, const std::string& message) {
+    domain.resize(std::max<std::size_t>(domain.size(), 20), ' ');
+    return clock + " +0000 " + domain + "\t" + message + "\n";
+}
+
+Stretch stretch(PowerState state, const std::string& from, const std::string& to,
+                std::optional<std::string> reason = std::nullopt) {
+    return {state, at(from), at(to), std::move(reason)};
+}
+
+Assertion assertion(std::string process, std::string type, std::string name,
+                    const std::string& from, const std::string& to) {
+    return {std::move(process), std::move(type), std::move(name), at(from), at(to)};
+}
+
+const std::string day = "2024-05-01 ";
+
+}  // namespace
+
+TEST(PowerState, RawValues) {
+    for (auto state : {PowerState::awake, PowerState::darkWake, PowerState::asleep}) {
+        EXPECT_EQ(powerState(rawValue(state)), state);
+        EXPECT_EQ(std::hash<PowerState>{}(state), std::hash<std::string_view>{}(rawValue(state)));
+    }
+    EXPECT_EQ(rawValue(PowerState::darkWake), "darkWake");
+    for (const char* text : {"Awake", "dark wake", "", "darkwake", "asleep "}) {
+        EXPECT_EQ(powerState(text), std::nullopt) << text;
+    }
+}
+
+TEST(PowerLogRecords, EqualityComparesEveryField) {
+    const auto absent = stretch(PowerState::awake, "2024-05-01 10:00:00", "2024-05-01 11:00:00");
+    Stretch empty = absent;
+    empty.reason = "";
+    EXPECT_NE(absent, empty);
+    EXPECT_EQ(empty, empty);
+
+    const auto base = assertion("p", "t", "n", "2024-05-01 10:00:00", "2024-05-01 11:00:00");
+    EXPECT_EQ(base, base);
+    std::vector<Assertion> changed(5, base);
+    changed[0].process = "q";
+    changed[1].type = "u";
+    changed[2].name = "m";
+    changed[3].start = at("2024-05-01 09:00:00");
+    changed[4].end = at("2024-05-01 12:00:00");
+    for (const auto& other : changed) EXPECT_NE(base, other);
+}
+
+TEST(PowerLogTimestamp, AcceptsOnlyRealDatesAndZones) {
+    struct Case {
+        const char* stamp;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2024-02-29 12:00:00 +0000", true},  {"2000-02-29 12:00:00 +0000", true},
+        {"2023-02-29 12:00:00 +0000", false}, {"1900-02-29 12:00:00 +0000", false},
+        {"2023-04-31 12:00:00 +0000", false}, {"2023-04-30 12:00:00 +0000", true},
+        {"2023-12-31 23:59:59 +0000", true},  {"2023-00-10 12:00:00 +0000", false},
+        {"2023-13-10 12:00:00 +0000", false}, {"2023-01-00 12:00:00 +0000", false},
+        {"2023-01-10 24:00:00 +0000", false}, {"2023-01-10 12:60:00 +0000", false},
+        {"2023-01-10 12:00:60 +0000", false}, {"2023-01-10 12:00:00 +1400", true},
+        {"2023-01-10 12:00:00 -1400", true},  {"2023-01-10 12:00:00 +1401", false},
+        {"2023-01-10 12:00:00 +1500", false}, {"2023-01-10 12:00:00 +0960", false},
+        {"2023-01-10 12:00:00 0000 ", false}, {"2023/01/10 12:00:00 +0000", false},
+        {"2023-01-10T12:00:00 +0000", false}, {"2023-01-1a 12:00:00 +0000", false},
+        {"0000-01-01 00:00:00 +0000", true},  {"9999-12-31 23:59:59 -0000", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PowerLog::parseTimestamp(c.stamp).has_value(), c.valid) << c.stamp;
+    }
+}
+
+TEST(PowerLogTimestamp, ConvertsToUtcSeconds) {
+    EXPECT_EQ(PowerLog::parseTimestamp("1970-01-01 00:00:00 +0000"), 0.0);
+    EXPECT_EQ(PowerLog::parseTimestamp("1970-01-01 01:00:00 +0100"), 0.0);
+    EXPECT_EQ(PowerLog::parseTimestamp("1969-12-31 23:00:00 -0100"), 0.0);
+    EXPECT_EQ(PowerLog::parseTimestamp("2024-05-01 10:30:15 -0530"), 1714559415.0 + 19800.0);
+    EXPECT_EQ(PowerLog::parseTimestamp("2001-01-01 00:00:00 +0000"),
+              Instant::unixEpochToReferenceDate);
+}
+
+TEST(PowerLogTimestamp, DaysFromCivil) {
+    EXPECT_EQ(PowerLog::daysFromCivil(1970, 1, 1), 0);
+    EXPECT_EQ(PowerLog::daysFromCivil(1969, 12, 31), -1);
+    EXPECT_EQ(PowerLog::daysFromCivil(2000, 3, 1), 11017);
+    EXPECT_EQ(PowerLog::daysFromCivil(2024, 2, 29), 19782);
+    EXPECT_EQ(PowerLog::daysFromCivil(0, 1, 1), -719528);
+    EXPECT_EQ(PowerLog::daysFromCivil(9999, 12, 31), 2932896);
+}
+
+TEST(PowerLogDuration, ParsesHeldTimes) {
+    struct Case {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"0:05:12", 312},
+        {"27:00:00", 97200},
+        {"00:00:00", 0},
+        {"9223372036854775807:00:00", std::nullopt},  // the seconds would not fit 64 bits
+        {"2562047788015215:30:07", 9223372036854775807.0},
+        {"2562047788015215:30:08", std::nullopt},
+        {"99999999999999999999:00:00", std::nullopt},
+        {"5:12", std::nullopt},
+        {"0:5:12", std::nullopt},
+        {"0:05:60", std::nullopt},
+        {"0:60:00", std::nullopt},
+        {":05:12", std::nullopt},
+        {"0:05:12:00", std::nullopt},
+        {"0::05", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PowerLog::parseDuration(c.text), c.seconds) << c.text;
+}
+
+TEST(PowerLogAssertionMessage, ReadsEveryField) {
+    const std::string message =
+        "PID 123(coreaudiod) Released PreventUserIdleSystemSleep \"com.apple.audio.context\" "
+        "00:05:12  id:0x0x100012a3b [System: PrevIdle DeclUser kDisp]";
+    const auto parsed = PowerLog::parseAssertion(message);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->action, PowerLog::AssertionAction::released);
+    EXPECT_EQ(parsed->pid, 123);
+    EXPECT_EQ(parsed->held, 312);
+    EXPECT_EQ(parsed->process.in(message), "coreaudiod");
+    EXPECT_EQ(parsed->type.in(message), "PreventUserIdleSystemSleep");
+    EXPECT_EQ(parsed->name.in(message), "com.apple.audio.context");
+    EXPECT_EQ(parsed->id.in(message), "0x0x100012a3b");
+}
+
+TEST(PowerLogAssertionMessage, AcceptsAndRejectsByShape) {
+    struct Case {
+        const char* message;
+        // Process, type, name and id; nothing when the message is rejected.
+        std::optional<std::vector<std::string>> fields;
+    };
+    using F = std::vector<std::string>;
+    const Case cases[] = {
+        {"PID 1(a) Summary T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        {"PID 1(a) TimedOut T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        {"PID 1(a) ClientDied T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        {"PID 1(a) TurnedOff T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        {"PID 1(a) CapExpired T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        // Created and TurnedOn yield nothing.
+        {"PID 1(a) Created T \"n\" 0:00:01 id:x", std::nullopt},
+        {"PID 1(a) TurnedOn T \"n\" 0:00:01 id:x", std::nullopt},
+        // The process may hold ") " followed by a word that is no action word.
+        {"PID 12(Foo) Bar) Released T \"n\" 0:00:01 id:x", F{"Foo) Bar", "T", "n", "x"}},
+        {"PID 12() Released T \"n\" 0:00:01 id:x", F{"", "T", "n", "x"}},
+        {"PID 12(a) Releasedx T \"n\" 0:00:01 id:x", std::nullopt},
+        {"PID 123456789(a) Released T \"n\" 0:00:01 id:x", F{"a", "T", "n", "x"}},
+        {"PID 1234567890(a) Released T \"n\" 0:00:01 id:x", std::nullopt},
+        {"PID (a) Released T \"n\" 0:00:01 id:x", std::nullopt},
+        {"PID 12", std::nullopt},
+        {"PID 12(", std::nullopt},
+        {"pid 1(a) Released T \"n\" 0:00:01 id:x", std::nullopt},
+        {"PID 1(a) Released Kernel Assertion \"n\" 0:00:01 id:x",
+         F{"a", "Kernel Assertion", "n", "x"}},
+        {"PID 1(a) Released Kernel Assertion 0:00:01 id:x", F{"a", "Kernel Assertion", "", "x"}},
+        // The name is optional, must be quoted when given, and may hold quotes and spaces.
+        {"PID 1(a) Released T 0:00:01 id:x", F{"a", "T", "", "x"}},
+        {"PID 1(a) Released T \"\" 0:00:01 id:x", F{"a", "T", "", "x"}},
+        {"PID 1(a) Released T  \"say \"hi\" \"   0:00:01 id:x", F{"a", "T", "say \"hi\" ", "x"}},
+        {"PID 1(a) Released T bare 0:00:01 id:x", std::nullopt},
+        {"PID 1(a) Released T \" 0:00:01 id:x", std::nullopt},
+        // Only the last " id:" counts; an earlier one must lie within the quotes.
+        {"PID 1(a) Released T \"n id:y\" 0:00:01 id:x rest", F{"a", "T", "n id:y", "x"}},
+        {"PID 1(a) Released T \"n\" id:y 0:00:01 id:x", std::nullopt},
+        {"PID 1(a) Released T \"n\" 0:00:01 id:", std::nullopt},
+        {"PID 1(a) Released T \"n\" 0:00:01", std::nullopt},
+        {"PID 1(a) Released T id:x", std::nullopt},
+        // The held time needs a space before it and a valid value.
+        {"PID 1(a) Released T \"n\"0:00:01 id:x", std::nullopt},
+        {"PID 1(a) Released T \"n\" 0:0:01 id:x", std::nullopt},
+        {"PID 1(a) Released T", std::nullopt},
+        {"PID 1(a) Released  0:00:01 id:x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string message = c.message;
+        const auto parsed = PowerLog::parseAssertion(message);
+        ASSERT_EQ(parsed.has_value(), c.fields.has_value()) << message;
+        if (!parsed) continue;
+        EXPECT_EQ(
+            F({std::string(parsed->process.in(message)), std::string(parsed->type.in(message)),
+               std::string(parsed->name.in(message)), std::string(parsed->id.in(message))}),
+            *c.fields)
+            << message;
+    }
+}
+
+TEST(PowerLogLines, AcceptsOnlyTheExpectedShape) {
+    // Each candidate line sits between a Wake at 10:00 and a Start at 12:00: when it is accepted,
+    // the awake stretch is cut at its time (10:05) instead of at the Wake's own.
+    struct Case {
+        std::string line;
+        bool accepted;
+    };
+    const std::string stamp = day + "10:05:00 +0000";
+    const Case cases[] = {
+        {stamp + " \t", true},  // 27 bytes: empty domain and message
+        {stamp + " \n", false},
+        {stamp + "\t\t", false},
+        {stamp + "  Other", false},
+        {stamp + " Other   \tmessage", true},
+        {day + "10:05:00 +0000 Assertions\tPID 1(a) Released T 0:00:01 id:x", true},
+        {day + "10:05:00 +1500 Other\tmessage", false},
+        {"x" + stamp + " Other\tmessage", false},
+        {"Time stamp                Domain              \tMessage", false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = line(day + "10:00:00", "Wake", "") + c.line + "\n" +
+                                 line(day + "12:00:00", "Start", "");
+        const auto log = PowerLog::parse(text, at(day + "13:00:00"));
+        const auto expectedEnd = c.accepted ? day + "10:05:00" : day + "10:00:00";
+        if (c.accepted) {
+            EXPECT_THAT(log.stretches,
+                        ElementsAre(stretch(PowerState::awake, day + "10:00:00", expectedEnd),
+                                    stretch(PowerState::awake, day + "12:00:00", day + "13:00:00")))
+                << c.line;
+        } else {
+            EXPECT_THAT(log.stretches,
+                        ElementsAre(stretch(PowerState::awake, day + "12:00:00", day + "13:00:00")))
+                << c.line;
+        }
+    }
+}
+
+TEST(PowerLogLines, LinesLaterThanReadAtAreSkipped) {
+    const std::string text =
+        line(day + "10:00:00", "Wake", "") + line(day + "10:05:00", "Other", "x") +
+        line(day + "10:05:01", "Other", "later than readAt") + line(day + "10:05:00", "Start", "");
+    const auto log = PowerLog::parse(text, at(day + "10:05:00"));
+    // The 10:05:00 line is accepted and cuts the stretch; the later one raises nothing.
+    EXPECT_THAT(log.stretches,
+                ElementsAre(stretch(PowerState::awake, day + "10:00:00", day + "10:05:00")));
+
+    const auto early = PowerLog::parse(line(day + "10:00:00", "Wake", "") +
+                                           line(day + "10:30:00", "Sleep", "Entering Sleep state"),
+                                       at(day + "10:20:00"));
+    EXPECT_THAT(early.stretches,
+                ElementsAre(stretch(PowerState::awake, day + "10:00:00", day + "10:20:00")));
+}
+
+TEST(PowerLogLines, DomainsMatchExactlyAfterTrailingSpaces) {
+    struct Case {
+        std::string domainColumn;
+        bool isSleep;
+    };
+    const Case cases[] = {
+        {"Sleep", true},    {"Sleep               ", true},
+        {" Sleep", false},  {"sleep", false},
+        {"Sleep\r", false}, {"Sleepy", false},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            day + "10:00:00 +0000 " + c.domainColumn + "\tEntering Sleep state\n";
+        const auto log = PowerLog::parse(text, at(day + "11:00:00"));
+        EXPECT_EQ(log.stretches.size(), c.isSleep ? 1u : 0u) << '"' << c.domainColumn << '"';
+    }
+}
+
+TEST(PowerLogLines, SleepReasons) {
+    struct Case {
+        std::string message;
+        std::optional<std::string> reason;
+        bool event;
+    };
+    const Case cases[] = {
+        {"Entering Sleep state due to 'Idle Sleep':TCPKeepAlive=active Using AC (Charge:100%)",
+         "Idle Sleep", true},
+        {"Entering Sleep state due to '':x", "", true},
+        {"Entering Sleep state due to 'no closing apostrophe", std::nullopt, true},
+        {"Entering Sleep state due to '", std::nullopt, true},
+        {"Entering Sleep state", std::nullopt, true},
+        {"Entering Sleep state due to 'Software Sleep pid=123' \r \r", "Software Sleep pid=123",
+         true},
+        {"Entering DarkWake state due to 'Maintenance Sleep':", "Maintenance Sleep", true},
+        {" Entering Sleep state due to 'Idle Sleep'", std::nullopt, false},
+        {"Sleep Service Back to Sleep", std::nullopt, false},
+        {"Entering Sleep state due to 'Bad \xFF byte'", "Bad \xEF\xBF\xBD byte", true},
+    };
+    for (const auto& c : cases) {
+        const auto log =
+            PowerLog::parse(line(day + "10:00:00", "Sleep", c.message), at(day + "11:00:00"));
+        ASSERT_EQ(log.stretches.size(), c.event ? 1u : 0u) << c.message;
+        if (!c.event) continue;
+        const auto state = c.message.find("DarkWake") != std::string::npos ? PowerState::darkWake
+                                                                           : PowerState::asleep;
+        EXPECT_EQ(log.stretches[0], stretch(state, day + "10:00:00", day + "11:00:00", c.reason))
+            << c.message;
+    }
+}
+
+TEST(PowerLogLines, WakeReasons) {
+    struct Case {
+        std::string domain;
+        std::string message;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"DarkWake",
+         "DarkWake from Deep Idle [CDNVA] : due to EC.LidOpen/Lid Open Using AC (Charge:100%)",
+         "EC.LidOpen/Lid Open"},
+        {"Wake", "Wake from Deep Idle [CDNVA] : due to UserActivity Assertion",
+         "UserActivity Assertion"},
+        {"Wake", "Wake from Deep Idle [CDNVA] : due to  Using BATT", std::nullopt},
+        {"Wake", "Wake from Deep Idle [CDNVA] : due to ", std::nullopt},
+        {"Wake", "Wake from Deep Idle [CDNVA]", std::nullopt},
+        {"DarkWake", "", std::nullopt},
+        {"Wake", "due to rtc/Maintenance Using A Using B", "rtc/Maintenance"},
+    };
+    for (const auto& c : cases) {
+        const auto log =
+            PowerLog::parse(line(day + "10:00:00", c.domain, c.message), at(day + "11:00:00"));
+        const auto state = c.domain == "Wake" ? PowerState::awake : PowerState::darkWake;
+        EXPECT_THAT(log.stretches,
+                    ElementsAre(stretch(state, day + "10:00:00", day + "11:00:00", c.reason)))
+            << c.message;
+    }
+}
+
+TEST(PowerLogStretches, StateMachine) {
+    struct Case {
+        const char* title;
+        std::vector<std::pair<std::string, std::string>> lines;  // clock, domain
+        std::string readAt;
+        std::vector<Stretch> stretches;
+    };
+    using S = PowerState;
+    const std::vector<Case> cases = {
+        {"sleep then wake, cut at readAt",
+         {{"10:00:00", "Sleep"}, {"10:30:00", "Wake"}},
+         "11:00:00",
+         {stretch(S::asleep, day + "10:00:00", day + "10:30:00"),
+          stretch(S::awake, day + "10:30:00", day + "11:00:00")}},
+        {"restart cuts at the last line before the Start",
+         {{"10:00:00", "Wake"}, {"10:05:00", "Assertions"}, {"12:00:00", "Start"}},
+         "13:00:00",
+         {stretch(S::awake, day + "10:00:00", day + "10:05:00"),
+          stretch(S::awake, day + "12:00:00", day + "13:00:00")}},
+        {"a Start earlier than the line before it ends the stretch at its own time",
+         {{"10:00:00", "Wake"}, {"11:00:00", "Other"}, {"10:30:00", "Start"}},
+         "12:00:00",
+         {stretch(S::awake, day + "10:00:00", day + "10:30:00"),
+          stretch(S::awake, day + "10:30:00", day + "12:00:00")}},
+        {"a Start right after the state line leaves nothing of it",
+         {{"10:00:00", "Wake"}, {"11:00:00", "Start"}},
+         "12:00:00",
+         {stretch(S::awake, day + "11:00:00", day + "12:00:00")}},
+        {"sleep aborted leaves a hole",
+         {{"10:00:00", "Sleep"}, {"10:01:00", "SleepAborted"}, {"10:20:00", "Wake"}},
+         "11:00:00",
+         {stretch(S::asleep, day + "10:00:00", day + "10:01:00"),
+          stretch(S::awake, day + "10:20:00", day + "11:00:00")}},
+        {"equal times: the later line wins",
+         {{"10:00:00", "Sleep"}, {"10:00:00", "DarkWake"}},
+         "11:00:00",
+         {stretch(S::darkWake, day + "10:00:00", day + "11:00:00")}},
+        {"two wakes are two stretches",
+         {{"10:00:00", "Wake"}, {"10:10:00", "Wake"}},
+         "10:20:00",
+         {stretch(S::awake, day + "10:00:00", day + "10:10:00"),
+          stretch(S::awake, day + "10:10:00", day + "10:20:00")}},
+        {"an event at readAt opens nothing",
+         {{"10:00:00", "Wake"}, {"11:00:00", "Sleep"}},
+         "11:00:00",
+         {stretch(S::awake, day + "10:00:00", day + "11:00:00")}},
+        {"events are ordered by time, not by text",
+         {{"10:30:00", "Wake"}, {"10:00:00", "Sleep"}},
+         "11:00:00",
+         {stretch(S::asleep, day + "10:00:00", day + "10:30:00"),
+          stretch(S::awake, day + "10:30:00", day + "11:00:00")}},
+        {"sleep aborted with nothing open", {{"10:00:00", "SleepAborted"}}, "11:00:00", {}},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        for (const auto& [clock, domain] : c.lines) {
+            const std::string message = domain == "Sleep"        ? "Entering Sleep state"
+                                        : domain == "Assertions" ? "PID 1(a) Created T 0:00:00 id:1"
+                                                                 : "";
+            text += line(day + clock, domain, message);
+        }
+        const auto log = PowerLog::parse(text, at(day + c.readAt));
+        EXPECT_EQ(log.stretches, c.stretches) << c.title;
+    }
+}
+
+TEST(PowerLogStretches, EndAtReadAtCarriesTheExactInstant) {
+    // A fractional readAt does not survive the trip to seconds since 1970 and back exactly.
+    const auto readAt = Instant::sinceReferenceDate(736000000.123456789);
+    const auto log = PowerLog::parse(line("2024-04-27 12:00:00", "Wake", ""), readAt);
+    ASSERT_EQ(log.stretches.size(), 1u);
+    EXPECT_EQ(log.stretches[0].end.secondsSinceReferenceDate(), readAt.secondsSinceReferenceDate());
+}
+
+TEST(PowerLogAssertions, HoldsOpenAndClose) {
+    const auto summary = [](const std::string& clock, int pid, const std::string& id,
+                            const std::string& held) {
+        return line(day + clock, "Assertions",
+                    "PID " + std::to_string(pid) + "(proc" + std::to_string(pid) +
+                        ") Summary PreventSystemSleep \"job\" " + held + " id:" + id);
+    };
+    const auto released = [](const std::string& clock, int pid, const std::string& id,
+                             const std::string& held) {
+        return line(day + clock, "Assertions",
+                    "PID " + std::to_string(pid) + "(proc" + std::to_string(pid) +
+                        ") Released PreventSystemSleep \"job\" " + held + " id:" + id);
+    };
+    const auto readAt = at(day + "23:00:00");
+    const auto job = [](int pid, const std::string& from, const std::string& to) {
+        return assertion("proc" + std::to_string(pid), "PreventSystemSleep", "job", day + from,
+                         day + to);
+    };
+
+    // The release carries its own held time; the summary before it is discarded.
+    EXPECT_THAT(PowerLog::parse(summary("09:00:00", 1, "a", "0:10:00") +
+                                    released("09:30:00", 1, "a", "0:40:00"),
+                                readAt)
+                    .assertions,
+                ElementsAre(job(1, "08:50:00", "09:30:00")));
+    EXPECT_THAT(PowerLog::parse(released("09:30:00", 1, "a", "0:40:00"), readAt).assertions,
+                ElementsAre(job(1, "08:50:00", "09:30:00")));
+
+    // A later summary replaces the hold; an unreleased hold ends when last seen.
+    EXPECT_THAT(
+        PowerLog::parse(
+            summary("09:00:00", 1, "a", "0:10:00") + summary("09:20:00", 1, "a", "0:25:00"), readAt)
+            .assertions,
+        ElementsAre(job(1, "08:55:00", "09:20:00")));
+
+    // The same id under two PIDs is two holds; releasing one leaves the other.
+    EXPECT_THAT(PowerLog::parse(summary("09:00:00", 1, "a", "0:00:00") +
+                                    summary("09:00:00", 2, "a", "0:10:00") +
+                                    released("09:30:00", 1, "a", "0:30:00"),
+                                readAt)
+                    .assertions,
+                ElementsAre(job(1, "09:00:00", "09:30:00"), job(2, "08:50:00", "09:00:00")));
+}
+
+TEST(PowerLogAssertions, OpenHoldsCloseAtStartLinesInStartIdPidOrder) {
+    const auto summary = [](int pid, const std::string& id, const std::string& held) {
+        return line(day + "10:00:00", "Assertions",
+                    "PID " + std::to_string(pid) + "(p" + std::to_string(pid) + ") Summary T " +
+                        held + " id:" + id);
+    };
+    const auto hold = [](int pid, const std::string& from) {
+        return assertion("p" + std::to_string(pid), "T", "", day + from, day + "10:00:00");
+    };
+    const std::string text =
+        summary(7, "b", "0:00:00") + summary(9, "a", "0:00:00") + summary(3, "a", "0:00:00") +
+        summary(5, "z", "1:00:00") + line(day + "11:00:00", "Start", "") +
+        line(day + "11:30:00", "Assertions", "PID 4(late) Released T 0:10:00 id:q") +
+        summary(8, "c", "0:30:00");
+    EXPECT_THAT(PowerLog::parse(text, at(day + "12:00:00")).assertions,
+                ElementsAre(hold(5, "09:00:00"), hold(3, "10:00:00"), hold(9, "10:00:00"),
+                            hold(7, "10:00:00"),
+                            assertion("late", "T", "", day + "11:20:00", day + "11:30:00"),
+                            hold(8, "09:30:00")));
+}
+
+TEST(PowerLog, EmptyOrUnrecognisableTextGivesNothing) {
+    for (const std::string text : {"", "\n\n", "garbage\n", "2024-05-01 10:00:00 +0000\n"}) {
+        const auto log = PowerLog::parse(text, at(day + "12:00:00"));
+        EXPECT_THAT(log.stretches, IsEmpty());
+        EXPECT_THAT(log.assertions, IsEmpty());
+    }
+}
+
+TEST(PowerLog, ReadsARealisticLog) {
+    std::ifstream file(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", std::ios::binary);
+    ASSERT_TRUE(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto readAt =
+        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-02 08:00:00 +0200"));
+    const auto log = PowerLog::parse(text.str(), readAt);
+    const auto local = [](const std::string& clock) {
+        return Instant::sinceUnixEpoch(*PowerLog::parseTimestamp(clock + " +0200"));
+    };
+    const auto s = [&](PowerState state, const std::string& from, const std::string& to,
+                       std::optional<std::string> reason) {
+        return Stretch{state, local(from), local(to), std::move(reason)};
+    };
+    EXPECT_THAT(
+        log.stretches,
+        ElementsAre(
+            s(PowerState::asleep, "2024-05-01 23:10:04", "2024-05-02 01:15:30", "Idle Sleep"),
+            s(PowerState::darkWake, "2024-05-02 01:15:30", "2024-05-02 01:17:02",
+              "RTC/Maintenance"),
+            s(PowerState::asleep, "2024-05-02 01:17:02", "2024-05-02 07:01:11",
+              "Maintenance Sleep"),
+            s(PowerState::awake, "2024-05-02 07:01:11", "2024-05-02 07:02:40",
+              "EC.LidOpen/Lid Open"),
+            s(PowerState::awake, "2024-05-02 07:30:00", "2024-05-02 08:00:00", std::nullopt)));
+    const auto a = [&](std::string process, std::string type, std::string name,
+                       const std::string& from, const std::string& to) {
+        return Assertion{std::move(process), std::move(type), std::move(name), local(from),
+                         local(to)};
+    };
+    EXPECT_THAT(log.assertions,
+                ElementsAre(a("coreaudiod", "PreventUserIdleSystemSleep", "com.apple.audio.context",
+                              "2024-05-01 22:59:50", "2024-05-01 23:05:02"),
+                            a("backupd", "PreventSystemSleep", "Time Machine",
+                              "2024-05-02 01:15:40", "2024-05-02 01:16:55"),
+                            a("dasd", "PreventSystemSleep",
+                              "DASActivity:com.apple.photoanalysisd.backgroundanalysis",
+                              "2024-05-02 07:00:40", "2024-05-02 07:02:00"),
+                            // Never released: closed at the restart, ending when last seen.
+                            a("kernel_task", "Kernel Assertion", "", "2024-05-02 01:15:31",
+                              "2024-05-02 01:16:00")));
+}
+
+TEST(PowerLog, SameTextGivesSameResult) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += line(day + "10:00:00", "Assertions",
+                     "PID " + std::to_string(i % 3) + "(p) Summary T 0:00:0" +
+                         std::to_string(i % 10) + " id:" + std::to_string(i % 4));
+    }
+    const auto first = PowerLog::parse(text, at(day + "12:00:00"));
+    const auto second = PowerLog::parse(text, at(day + "12:00:00"));
+    EXPECT_EQ(first.assertions, second.assertions);
+    EXPECT_EQ(first.stretches, second.stretches);
+}

@@ -1,0 +1,64 @@
+#include <string>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "DormiscopeCore/report/PowerLogReader.h"
+
+using namespace DormiscopeCore;
+
+namespace {
+
+/// Runs a shell command line as the power-log command.
+PowerLogReader::Read runShell(const std::string& script) {
+    return PowerLogReader::run("/bin/sh", {"-c", script}).get();
+}
+
+}  // namespace
+
+TEST(LogReader, ReturnsTheWholeOutputAndStampsTheExit) {
+    const auto before = Instant::now();
+    // Four times the pipe's usual buffer, so that a reader that waits before it reads would hang.
+    const auto large = runShell("head -c 262144 /dev/zero | tr '\\0' x; echo end");
+    EXPECT_EQ(large.text.size(), 262144u + 4);
+    EXPECT_EQ(large.text.substr(large.text.size() - 4), "end\n");
+    EXPECT_GE(large.readAt, before);
+    EXPECT_LE(large.readAt, Instant::now());
+
+    EXPECT_EQ(runShell("echo only errors >&2").text, "");
+    EXPECT_EQ(runShell("printf 'a\\n\\377\\342\\200b\\n'").text,
+              "a\n\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b\n");
+}
+
+TEST(LogReader, FailuresReachTheCaller) {
+    try {
+        runShell("echo partial; exit 1");
+        FAIL() << "no error";
+    } catch (const PowerLogReader::CommandFailed& error) {
+        EXPECT_EQ(error, PowerLogReader::CommandFailed(1));
+        EXPECT_STREQ(error.what(), "CommandFailed(status: 1)");
+    }
+    try {
+        runShell("kill -TERM $$");
+        FAIL() << "no error";
+    } catch (const PowerLogReader::CommandFailed& error) {
+        EXPECT_EQ(error.status, 15);
+    }
+    try {
+        PowerLogReader::run("/nonexistent/pmset", {"-g", "log"}).get();
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    }
+}
+
+TEST(LogReader, RunsTheConfiguredCommandWithItsArguments) {
+    EXPECT_EQ(PowerLogReader::command(), DORMISCOPE_TEST_POWER_LOG_COMMAND);
+    ::setenv("DORMISCOPE_FIXTURE_LOG", DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);
+    ::setenv("DORMISCOPE_FIXTURE_STATUS", "0", 1);
+    const auto read = PowerLogReader::read().get();
+    EXPECT_EQ(read.text.substr(0, 10), "Time stamp");
+    ::unsetenv("DORMISCOPE_FIXTURE_LOG");
+    ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
+}
