@@ -1,0 +1,5 @@
+// Dormiscope: the tray application. Takes no arguments of its own.
+
+#include "Dormiscope/app/DormiscopeApp.h"
+
+int main(int argc, char** argv) { return Dormiscope::runApplication(argc, argv); }
