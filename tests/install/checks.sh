@@ -23,7 +23,7 @@ finish() {
 # icons and metadata are in place and valid.
 check_tree() {
     local root=$1 built=$2 id=$3
-    local usr=$root/usr
+    local usr=$root/usr verdict
     local bundle=$usr/lib/dormiscope/Dormiscope.app
 
     if ! diff <(cd "$built" && find . | sort) <(cd "$bundle" && find . | sort); then
@@ -46,7 +46,6 @@ check_tree() {
     if [ ! -f "$entry" ]; then
         fail "no desktop entry share/applications/$id.desktop"
     else
-        local verdict
         verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $verdict"
         [ -z "$verdict" ] || fail "desktop-file-validate has remarks: $verdict"
         check_exec "$entry" /usr
@@ -62,7 +61,6 @@ check_tree() {
     if [ ! -f "$metainfo" ]; then
         fail "no metadata share/metainfo/$id.metainfo.xml"
     else
-        local verdict
         verdict=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
             fail "appstreamcli validate: $verdict"
         # The tree as a whole: the metadata's launchable names an installed desktop entry.
