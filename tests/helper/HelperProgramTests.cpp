@@ -1,5 +1,5 @@
-// Runs the built dormiscope-read against the fixture power-log command, which prints the file
-// named by DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
+// Runs the helper of the fixture bundle, whose power-log command prints the file named by
+// DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
 
 #include <filesystem>
 #include <signal.h>
@@ -85,9 +85,13 @@ TEST_F(HelperProgram, WritesNothingToStandardError) {
 TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("dormiscope-no-bundle-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto copy = folder / "dormiscope-read";
+    // A bundle with the helper and its power-log command, and no resource folder.
+    const auto helpers = folder / "NoResources.app/Contents/Helpers";
+    std::filesystem::create_directories(helpers);
+    const auto copy = helpers / "dormiscope-read";
     std::filesystem::copy_file(helper, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(helper.parent_path() / "dormiscope-power-log",
+                                    helpers / "dormiscope-power-log");
 
     const auto stopped = runChild(copy, {});
     EXPECT_EQ(stopped.status, SIGABRT);
