@@ -2,6 +2,7 @@
 // DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
 
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -102,5 +103,25 @@ TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
     const auto failed = runChild(copy, {});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, R"json({"error":"CommandFailed(status: 1)"})json");
+    std::filesystem::remove_all(folder);
+}
+
+// The helper that ships is built from the same source without any fixture: it runs the power-log
+// command that lies beside it in its bundle, whether or not the tree builds tests.
+TEST_F(HelperProgram, TheShippedHelperRunsThePowerLogCommandBesideIt) {
+    const std::filesystem::path shipped = DORMISCOPE_SHIPPED_HELPER;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("dormiscope-shipped-" + std::to_string(::getpid()));
+    const auto contents = folder / "Shipped.app/Contents";
+    std::filesystem::create_directories(contents / "Helpers");
+    std::filesystem::copy_file(shipped, contents / "Helpers/dormiscope-read");
+    // A command that only this test has, whose status comes back in the error.
+    std::ofstream(contents / "Helpers/dormiscope-power-log") << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(contents / "Helpers/dormiscope-power-log",
+                                 std::filesystem::perms::owner_all);
+
+    const auto run = runChild(contents / "Helpers/dormiscope-read", {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, R"json({"error":"CommandFailed(status: 3)"})json");
     std::filesystem::remove_all(folder);
 }
