@@ -1,6 +1,7 @@
 #include "power-log-journal/PowerLogLines.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -58,28 +59,26 @@ std::string kindOf(const SleepRecord& record) {
 }
 
 /// Finds the logind message that explains records[at]: one of `wanted`, not used yet, at most
-/// `before` earlier or `after` later, with no other sleep start or stop in between. Prefers the
-/// nearest earlier one. Marks the message used, so that it explains nothing else.
+/// `reasonBefore` earlier or `after` later, with no other sleep start or stop in between. Prefers
+/// the nearest earlier one. Marks the message used, so that it explains nothing else.
 std::optional<std::string> takeReason(const std::vector<SleepRecord>& records,
                                       std::vector<bool>& used, std::size_t at,
                                       std::initializer_list<Kind> wanted, Microseconds after) {
-    const auto matches = [&](std::size_t i) {
-        return !used[i] && std::find(wanted.begin(), wanted.end(), records[i].kind) != wanted.end();
+    const auto take = [&](std::size_t i) -> std::optional<std::string> {
+        if (used[i] || std::find(wanted.begin(), wanted.end(), records[i].kind) == wanted.end()) {
+            return std::nullopt;
+        }
+        used[i] = true;
+        return reasonFor(sourceOf(records[i].kind));
     };
     const Microseconds time = records[at].time;
     for (std::size_t i = at;
          i-- > 0 && !isSleep(records[i]) && records[i].time >= time - reasonBefore;) {
-        if (matches(i)) {
-            used[i] = true;
-            return reasonFor(sourceOf(records[i].kind));
-        }
+        if (auto reason = take(i)) return reason;
     }
     for (std::size_t i = at + 1;
          i < records.size() && !isSleep(records[i]) && records[i].time <= time + after; ++i) {
-        if (matches(i)) {
-            used[i] = true;
-            return reasonFor(sourceOf(records[i].kind));
-        }
+        if (auto reason = take(i)) return reason;
     }
     return std::nullopt;
 }
