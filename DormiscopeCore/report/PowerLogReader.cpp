@@ -2,6 +2,7 @@
 
 #include "DormiscopeCore/log/Utf8.h"
 #include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore::PowerLogReader {
 
@@ -9,7 +10,16 @@ CommandFailed::CommandFailed(std::int32_t status)
     : std::runtime_error("CommandFailed(status: " + std::to_string(status) + ")"), status(status) {}
 
 const std::filesystem::path& command() {
+#if defined(DORMISCOPE_POWER_LOG_COMMAND)
     static const std::filesystem::path path = DORMISCOPE_POWER_LOG_COMMAND;
+#elif defined(__APPLE__)
+    static const std::filesystem::path path = "/usr/bin/pmset";
+#else
+    // Elsewhere there is no power-log command; our own program prints the log from the systemd
+    // journal, and it ships beside the helper, wherever the bundle is installed.
+    static const std::filesystem::path path =
+        MainBundle::main().bundleURL / "Contents/Helpers/dormiscope-power-log";
+#endif
     return path;
 }
 

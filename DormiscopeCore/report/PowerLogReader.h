@@ -31,7 +31,9 @@ struct Read {
     Instant readAt;
 };
 
-/// The power-log command: "/usr/bin/pmset" unless the build names another.
+/// The power-log command, unless the build names another: "/usr/bin/pmset" on macOS; elsewhere
+/// "Contents/Helpers/dormiscope-power-log" in the main bundle, the journal program that ships
+/// beside the helper.
 const std::filesystem::path& command();
 
 /// Runs the power-log command with "-g" and "log" on a worker thread.

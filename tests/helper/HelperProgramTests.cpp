@@ -1,7 +1,8 @@
-// Runs the built dormiscope-read against the fixture power-log command, which prints the file
-// named by DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
+// Runs the helper of the fixture bundle, whose power-log command prints the file named by
+// DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
 
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -85,9 +86,13 @@ TEST_F(HelperProgram, WritesNothingToStandardError) {
 TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("dormiscope-no-bundle-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto copy = folder / "dormiscope-read";
+    // A bundle with the helper and its power-log command, and no resource folder.
+    const auto helpers = folder / "NoResources.app/Contents/Helpers";
+    std::filesystem::create_directories(helpers);
+    const auto copy = helpers / "dormiscope-read";
     std::filesystem::copy_file(helper, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(helper.parent_path() / "dormiscope-power-log",
+                                    helpers / "dormiscope-power-log");
 
     const auto stopped = runChild(copy, {});
     EXPECT_EQ(stopped.status, SIGABRT);
@@ -98,5 +103,25 @@ TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
     const auto failed = runChild(copy, {});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, R"json({"error":"CommandFailed(status: 1)"})json");
+    std::filesystem::remove_all(folder);
+}
+
+// The helper that ships is built from the same source without any fixture: it runs the power-log
+// command that lies beside it in its bundle, whether or not the tree builds tests.
+TEST_F(HelperProgram, TheShippedHelperRunsThePowerLogCommandBesideIt) {
+    const std::filesystem::path shipped = DORMISCOPE_SHIPPED_HELPER;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("dormiscope-shipped-" + std::to_string(::getpid()));
+    const auto contents = folder / "Shipped.app/Contents";
+    std::filesystem::create_directories(contents / "Helpers");
+    std::filesystem::copy_file(shipped, contents / "Helpers/dormiscope-read");
+    // A command that only this test has, whose status comes back in the error.
+    std::ofstream(contents / "Helpers/dormiscope-power-log") << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(contents / "Helpers/dormiscope-power-log",
+                                 std::filesystem::perms::owner_all);
+
+    const auto run = runChild(contents / "Helpers/dormiscope-read", {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, R"json({"error":"CommandFailed(status: 3)"})json");
     std::filesystem::remove_all(folder);
 }

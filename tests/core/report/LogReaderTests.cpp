@@ -52,13 +52,3 @@ TEST(LogReader, FailuresReachTheCaller) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
 }
-
-TEST(LogReader, RunsTheConfiguredCommandWithItsArguments) {
-    EXPECT_EQ(PowerLogReader::command(), DORMISCOPE_TEST_POWER_LOG_COMMAND);
-    ::setenv("DORMISCOPE_FIXTURE_LOG", DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);
-    ::setenv("DORMISCOPE_FIXTURE_STATUS", "0", 1);
-    const auto read = PowerLogReader::read().get();
-    EXPECT_EQ(read.text.substr(0, 10), "Time stamp");
-    ::unsetenv("DORMISCOPE_FIXTURE_LOG");
-    ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
-}
