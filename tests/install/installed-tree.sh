@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary DESTDIR under /usr, as a package would, and uses it as
-# a user would: the helper reads a fixture log from another working directory, and the
-# application starts offscreen through the bin/ link. Then installs it under another prefix.
+# a user would: the helper reads a fixture log from another working directory, through a stand-in
+# put where the installed power-log command lies, and the application starts offscreen through
+# the bin/ link. Then installs it under another prefix.
 #   installed-tree.sh <build folder> <fixture log> <application id>
 set -uo pipefail
 build=$1 fixtureLog=$2 id=$3
@@ -22,16 +23,17 @@ root=$scratch/root
 install_into "$root" /usr
 check_tree "$root" "$build/Dormiscope.app" "$id"
 
-helper=$root/usr/lib/dormiscope/Dormiscope.app/Contents/Helpers/dormiscope-read
+helpers=$root/usr/lib/dormiscope/Dormiscope.app/Contents/Helpers
+printf '#!/bin/sh\nexec cat "%s"\n' "$fixtureLog" >"$helpers/dormiscope-power-log"
 mkdir "$scratch/elsewhere"
 status=0
-(cd "$scratch/elsewhere" && DORMISCOPE_FIXTURE_LOG=$fixtureLog "$helper" >"$scratch/report.json" \
+(cd "$scratch/elsewhere" && "$helpers/dormiscope-read" >"$scratch/report.json" \
     2>"$scratch/helper.err") || status=$?
 [ "$status" -eq 0 ] || fail "the installed helper ended with status $status: $(cat "$scratch/helper.err")"
 [[ "$(head -c 11 "$scratch/report.json")" == '{"report":{' ]] ||
     fail "the installed helper printed no report: $(head -c 200 "$scratch/report.json")"
 
-DORMISCOPE_FIXTURE_LOG=$fixtureLog check_starts "$root/usr/bin/dormiscope" "$scratch/start"
+check_starts "$root/usr/bin/dormiscope" "$scratch/start"
 
 # Under another prefix the desktop entry names the program there.
 install_into "$scratch/opt" /opt/dormiscope
