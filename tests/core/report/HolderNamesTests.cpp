@@ -6,7 +6,7 @@
 
 #include "DefaultLocale.h"
 #include "DormiscopeCore/report/HolderNames.h"
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
+#include "DormiscopeCore/text/Bundle.h"
 
 using namespace DormiscopeCore;
 
