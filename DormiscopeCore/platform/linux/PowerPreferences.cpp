@@ -30,9 +30,19 @@ std::string takeText(char* text) {
     return owned ? std::string(owned.get()) : std::string();
 }
 
-std::optional<PropertyList> convert(plist_t node);
+/// How deep containers may nest in a preferences file. Real ones nest two or three levels; the
+/// limit keeps the conversion and the property list it makes (whose copies, comparisons and
+/// destruction all go down one level per call) far from the end of the stack.
+constexpr int maximumDepth = 64;
 
-PropertyList::Dictionary convertDictionary(plist_t node) {
+/// Thrown when containers nest deeper than `maximumDepth`: the file counts as unreadable.
+struct TooDeep {};
+
+std::optional<PropertyList> convert(plist_t node, int depth);
+
+/// The dictionary `node`, which is `depth` containers deep (the top level is 1).
+PropertyList::Dictionary convertDictionary(plist_t node, int depth) {
+    if (depth > maximumDepth) throw TooDeep{};
     PropertyList::Dictionary dictionary;
     plist_dict_iter rawIterator = nullptr;
     plist_dict_new_iter(node, &rawIterator);
@@ -43,23 +53,24 @@ PropertyList::Dictionary convertDictionary(plist_t node) {
         plist_dict_next_item(node, rawIterator, &key, &item);
         auto text = takeText(key);
         if (!item) break;
-        if (auto value = convert(item))
+        if (auto value = convert(item, depth + 1))
             dictionary.insert_or_assign(std::move(text), std::move(*value));
     }
     return dictionary;
 }
 
 // Every kind of node that a parsed file holds has a value; a node without one (libplist's
-// "none") is left out of its container.
-std::optional<PropertyList> convert(plist_t node) {
+// "none") is left out of its container. `depth` counts the containers around `node`.
+std::optional<PropertyList> convert(plist_t node, int depth) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT:
-            return convertDictionary(node);
+            return convertDictionary(node, depth);
         case PLIST_ARRAY: {
+            if (depth > maximumDepth) throw TooDeep{};
             PropertyList::Array array;
             const auto size = plist_array_get_size(node);
             for (std::uint32_t index = 0; index < size; ++index) {
-                if (auto item = convert(plist_array_get_item(node, index)))
+                if (auto item = convert(plist_array_get_item(node, index), depth + 1))
                     array.push_back(std::move(*item));
             }
             return array;
@@ -125,7 +136,11 @@ std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::pa
     plist_from_memory(bytes->data(), static_cast<std::uint32_t>(bytes->size()), &rawRoot);
     const std::unique_ptr<void, NodeFree> root(rawRoot);
     if (!root || plist_get_node_type(rawRoot) != PLIST_DICT) return std::nullopt;
-    return convertDictionary(rawRoot);
+    try {
+        return convertDictionary(rawRoot, 1);
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace DormiscopeCore::platform
