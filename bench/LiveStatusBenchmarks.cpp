@@ -108,7 +108,8 @@ void liveStatusTick(benchmark::State& state) {
     }
 }
 
-// The status alone from reads already made: mostly the holder names table it compiles.
+// The status alone from reads already made: mostly matching the names against the holder names
+// table.
 void liveStatusFromReads(benchmark::State& state) {
     const auto& made = fixtures();
     const auto assertions = readAssertions(made);
