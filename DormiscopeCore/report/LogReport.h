@@ -29,8 +29,8 @@ struct LogReport {
     static std::vector<DateInterval> windows(Instant readAt, std::optional<Instant> logStart);
     /// Parses the log text, cuts its windows and summarises each.
     static LogReport build(std::string_view text, Instant readAt);
-    /// Runs the power-log command in this process and builds the report from its output, as
-    /// the helper program does. Blocks while the command runs; fails as `PowerLogReader::read`.
+    /// Runs the power-log command in this process and builds the report from its output: the
+    /// helper program's read. Blocks while the command runs; fails as `PowerLogReader::read`.
     static LogReport read();
 
     // The helper protocol, declared in HelperProtocol.h: the helper program prints an envelope

@@ -40,6 +40,24 @@ struct TooDeep {};
 
 std::optional<PropertyList> convert(plist_t node, int depth);
 
+/// The text of the dictionary key `key`. libplist's key accessor stops the process on a key that
+/// holds a NUL character, which a binary file can carry; written out alone in the binary encoding
+/// and read back, the key becomes a string node, whose text can be read with its length.
+std::optional<std::string> keyText(plist_t key) {
+    char* rawBytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(key, &rawBytes, &length);
+    const Owned<char> bytes(rawBytes);
+    if (!bytes) return std::nullopt;
+    plist_t rawCopy = nullptr;
+    plist_from_bin(bytes.get(), length, &rawCopy);
+    const std::unique_ptr<void, NodeFree> copy(rawCopy);
+    std::uint64_t textLength = 0;
+    const char* text = copy ? plist_get_string_ptr(rawCopy, &textLength) : nullptr;
+    if (!text) return std::nullopt;
+    return std::string(text, textLength);
+}
+
 /// The dictionary `node`, which is `depth` containers deep (the top level is 1).
 PropertyList::Dictionary convertDictionary(plist_t node, int depth) {
     if (depth > maximumDepth) throw TooDeep{};
@@ -48,13 +66,13 @@ PropertyList::Dictionary convertDictionary(plist_t node, int depth) {
     plist_dict_new_iter(node, &rawIterator);
     const Owned<void> iterator(rawIterator);
     while (true) {
-        char* key = nullptr;
         plist_t item = nullptr;
-        plist_dict_next_item(node, rawIterator, &key, &item);
-        auto text = takeText(key);
+        plist_dict_next_item(node, rawIterator, nullptr, &item);
         if (!item) break;
+        auto text = keyText(plist_dict_item_get_key(item));
+        if (!text) continue;
         if (auto value = convert(item, depth + 1))
-            dictionary.insert_or_assign(std::move(text), std::move(*value));
+            dictionary.insert_or_assign(std::move(*text), std::move(*value));
     }
     return dictionary;
 }
@@ -76,9 +94,11 @@ std::optional<PropertyList> convert(plist_t node, int depth) {
             return array;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            return takeText(text);
+            // Read in place with its length: a string may hold NUL characters, and libplist's
+            // copying accessor stops the process on those.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, length) : std::string();
         }
         case PLIST_KEY: {
             char* text = nullptr;

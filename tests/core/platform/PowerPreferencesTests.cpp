@@ -164,3 +164,17 @@ TEST_F(PowerPreferences, ContainersNestedTooDeepMakeTheFileUnreadable) {
             << title << ", binary";
     }
 }
+
+// libplist stops the process when asked in the usual way for a text that holds a NUL character,
+// and a binary file can hold them in its UTF-16 texts.
+TEST_F(PowerPreferences, TextsKeepTheirNulCharacters) {
+    // {"Name": "é\0b", "Né\0me": 1} in the binary encoding.
+    const std::string bytes(
+        "bplist00\xd2\x01\x02\x03\x04TNamee\x00N\x00\xe9\x00\x00\x00m\x00\x65\x63\x00\xe9\x00\x00"
+        "\x00\x62\x10\x01\x08\x0d\x12\x1d$\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00"
+        "\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00&",
+        75);
+    EXPECT_EQ(platform::readPowerPreferences(file("prefs.plist", bytes)),
+              (PropertyDictionary{{"Name", std::string("\u00e9\0b", 4)},
+                                  {std::string("N\u00e9\0me", 6), 1}}));
+}
