@@ -2,4 +2,6 @@
 
 #include "Dormiscope/app/DormiscopeApp.h"
 
-int main(int argc, char** argv) { return Dormiscope::runApplication(argc, argv); }
+int main(int argc, char** argv) {
+    return Dormiscope::runApplication(argc, argv);
+}

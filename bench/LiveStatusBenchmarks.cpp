@@ -1,9 +1,6 @@
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -58,18 +56,15 @@ const char* const preferences = R"(<?xml version="1.0" encoding="UTF-8"?>
 class Fixtures {
 public:
     Fixtures() {
-        std::string pattern = (fs::temp_directory_path() / "dormiscope-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        root = pattern;
-        write("com.apple.PowerManagement.plist", preferences);
-        write("power_supply/AC/type", "Mains\n");
-        write("power_supply/AC/online", "0\n");
-        write("power_supply/BAT0/type", "Battery\n");
-        write("power_supply/BAT0/present", "1\n");
+        folder_.file("com.apple.PowerManagement.plist", preferences);
+        folder_.file("power_supply/AC/type", "Mains\n");
+        folder_.file("power_supply/AC/online", "0\n");
+        folder_.file("power_supply/BAT0/type", "Battery\n");
+        folder_.file("power_supply/BAT0/present", "1\n");
         const char* names[] = {"backupd",        "mds_stores",     "gnome-shell",
                                "photoanalysisd", "mediaanalysisd", "dasd"};
         for (std::uint32_t pid = 100; const char* name : names) {
-            write("proc/" + std::to_string(pid++) + "/comm", std::string(name) + "\n");
+            folder_.file("proc/" + std::to_string(pid++) + "/comm", std::string(name) + "\n");
         }
         inhibitors = {
             {"sleep", "Backup", "Copying files", "block", 1000, 100},
@@ -82,16 +77,12 @@ public:
             {"sleep", "Network", "Reconnecting", "delay", 0, 107},
         };
     }
-    ~Fixtures() { fs::remove_all(root); }
 
-    fs::path root;
+    const fs::path& root() const { return folder_.root(); }
     std::vector<platform::Inhibitor> inhibitors;
 
 private:
-    void write(const fs::path& relative, const std::string& contents) const {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << contents;
-    }
+    ScratchFolder folder_;
 };
 
 const Fixtures& fixtures() {
@@ -101,7 +92,7 @@ const Fixtures& fixtures() {
 
 std::optional<AssertionsByProcess> readAssertions(const Fixtures& fixtures) {
     return platform::assertionsFromInhibitors(fixtures.inhibitors, [&](std::uint32_t pid) {
-        return platform::processNameInProc(fixtures.root / "proc", pid);
+        return platform::processNameInProc(fixtures.root() / "proc", pid);
     });
 }
 
@@ -111,19 +102,20 @@ void liveStatusTick(benchmark::State& state) {
     for (auto _ : state) {
         const LiveStatus status(
             readAssertions(made),
-            platform::readPowerPreferences(made.root / "com.apple.PowerManagement.plist"),
-            platform::providingPowerSourceType(made.root / "power_supply"));
+            platform::readPowerPreferences(made.root() / "com.apple.PowerManagement.plist"),
+            platform::providingPowerSourceType(made.root() / "power_supply"));
         benchmark::DoNotOptimize(status);
     }
 }
 
-// The status alone from reads already made: mostly the holder names table it compiles.
+// The status alone from reads already made: mostly matching the names against the holder names
+// table.
 void liveStatusFromReads(benchmark::State& state) {
     const auto& made = fixtures();
     const auto assertions = readAssertions(made);
     const auto preferences =
-        platform::readPowerPreferences(made.root / "com.apple.PowerManagement.plist");
-    const auto source = platform::providingPowerSourceType(made.root / "power_supply");
+        platform::readPowerPreferences(made.root() / "com.apple.PowerManagement.plist");
+    const auto source = platform::providingPowerSourceType(made.root() / "power_supply");
     for (auto _ : state) benchmark::DoNotOptimize(LiveStatus(assertions, preferences, source));
 }
 

@@ -7,17 +7,11 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "DormiscopeCore/report/LogReport.h"
-#include "DormiscopeCore/report/PowerLogReader.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 
 using namespace DormiscopeCore;
 
 namespace {
-
-LogReport readReport() {
-    const auto read = PowerLogReader::read().get();
-    return LogReport::build(read.text, read.readAt);
-}
 
 /// Writes all of `bytes`, going on after partial writes; gives up silently when the output is
 /// gone, since nobody is left to read it.
@@ -35,8 +29,7 @@ void writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 int main() {
-    // The analysis runs on a worker thread; this one only waits, writes and exits.
-    const auto output = LogReport::helperOutput(readReport).get();
+    const auto output = LogReport::helperOutput(LogReport::read);
     writeAll(STDOUT_FILENO, output.json);
     return output.status;
 }

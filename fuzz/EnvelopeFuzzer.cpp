@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 
 using DormiscopeCore::LogReport;
 

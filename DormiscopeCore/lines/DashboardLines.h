@@ -13,6 +13,7 @@
 #include "DormiscopeCore/lines/DayStory.h"
 #include "DormiscopeCore/lines/DayStrip.h"
 #include "DormiscopeCore/lines/RightNow.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 #include "DormiscopeCore/live/LiveStatus.h"
 #include "DormiscopeCore/log/Instant.h"
 #include "DormiscopeCore/report/NightSummary.h"
@@ -25,15 +26,7 @@ namespace DormiscopeCore {
 /// worth checking, and what keeps the Mac awake right now.
 struct DashboardLines {
     /// A button that opens a settings pane.
-    struct Link {
-        std::string title;
-        std::string url;
-
-        /// "Open Energy Settings…", opening `energySettingsURL()`.
-        static Link energySettings(const icu::Locale& locale);
-
-        friend bool operator==(const Link&, const Link&) = default;
-    };
+    using Link = SettingsLink;
 
     /// One of the things to check.
     struct Check {

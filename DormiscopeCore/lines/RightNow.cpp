@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "DormiscopeCore/lines/DashboardLines.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 #include "DormiscopeCore/report/HolderNames.h"
 #include "DormiscopeCore/text/LocalizedStringResource.h"
 
@@ -55,21 +55,12 @@ std::optional<NeverWarning> NeverWarning::make(const LiveStatus& live, const icu
         localized("Turn off \"Prevent your Mac from automatically sleeping when the display is "
                   "off\" (Battery \u203A Options on a laptop).",
                   locale),
-        DashboardLines::Link::energySettings(locale).title,
+        SettingsLink::energySettings(locale).title,
     };
 }
 
 const std::string& NeverWarning::settingsURL() const {
     return energySettingsURL();
-}
-
-const std::string& energySettingsURL() {
-    static const std::string url = "x-apple.systempreferences:com.apple.Battery-Settings.extension";
-    return url;
-}
-
-DashboardLines::Link DashboardLines::Link::energySettings(const icu::Locale& locale) {
-    return {localized("Open Energy Settings\u2026", locale), energySettingsURL()};
 }
 
 }  // namespace DormiscopeCore

@@ -72,7 +72,4 @@ struct NeverWarning {
     friend bool operator==(const NeverWarning&, const NeverWarning&) = default;
 };
 
-/// The link that opens the Energy settings pane of System Settings, made once per process.
-const std::string& energySettingsURL();
-
 }  // namespace DormiscopeCore

@@ -10,7 +10,7 @@ SystemReads SystemReads::live() {
         LiveStatus::copyAssertionsByProcess,
         [] { return platform::readPowerPreferences(LiveStatus::powerPreferencesURL()); },
         [] { return platform::providingPowerSourceType(); },
-        [] { return LogReport::readInHelper().get(); },
+        LogReport::readInHelper,
         Instant::now,
     };
 }

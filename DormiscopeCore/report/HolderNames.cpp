@@ -54,19 +54,33 @@ icu::UnicodeString unicode(std::string_view text) {
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
+/// Every row's pattern, compiled at the first call in the process (a pattern that does not
+/// compile is null). Compiled patterns are immutable and safe to match from several threads.
+const std::array<std::shared_ptr<const icu::RegexPattern>, rows.size()>& patterns() {
+    static const auto compiled = [] {
+        std::array<std::shared_ptr<const icu::RegexPattern>, rows.size()> compiled;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            UParseError where{};
+            UErrorCode status = U_ZERO_ERROR;
+            compiled[i].reset(
+                icu::RegexPattern::compile(unicode(rows[i].pattern), 0, where, status));
+            if (U_FAILURE(status)) compiled[i].reset();
+        }
+        return compiled;
+    }();
+    return compiled;
+}
+
 }  // namespace
 
 std::vector<Entry> entries() {
+    const auto& compiled = patterns();
     std::vector<Entry> table;
     table.reserve(rows.size());
-    for (const auto& row : rows) {
-        UParseError where{};
-        UErrorCode status = U_ZERO_ERROR;
-        std::shared_ptr<const icu::RegexPattern> pattern(
-            icu::RegexPattern::compile(unicode(row.pattern), 0, where, status));
-        std::string identity(row.identity);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string identity(rows[i].identity);
         LocalizedStringResource display(identity);
-        table.push_back({std::move(pattern), std::move(identity), std::move(display)});
+        table.push_back({compiled[i], std::move(identity), std::move(display)});
     }
     return table;
 }

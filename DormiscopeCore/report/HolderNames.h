@@ -25,8 +25,9 @@ struct Entry {
     LocalizedStringResource display;
 };
 
-/// The known groups, in the order they are tried. Made anew on each call, which compiles every
-/// pattern; the first call in a process finds the core's resource bundle.
+/// The known groups, in the order they are tried. Made anew on each call around patterns compiled
+/// once per process and shared by every table; the first call in a process finds the core's
+/// resource bundle.
 std::vector<Entry> entries();
 
 /// The identity of the first entry of `table` whose pattern occurs in `name`, or `name` itself

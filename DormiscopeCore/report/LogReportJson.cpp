@@ -6,11 +6,16 @@
 // ignores keys it does not know.
 
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 
 namespace DormiscopeCore {
 
@@ -18,9 +23,74 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// `T` is `Type`, or `Type` read-only.
+template <typename T, typename Type>
+concept Is = std::same_as<std::remove_const_t<T>, Type>;
+
+// Each structure names its keys once, in `fields`: the writer and the reader both walk that list.
+// `field(key, member)` is called for every member in order; an optional member is left out when
+// absent and may be missing or null when read.
+
+template <Is<Stretch> T, typename Field>
+void fields(T& stretch, Field&& field) {
+    field("state", stretch.state);
+    field("start", stretch.start);
+    field("end", stretch.end);
+    field("reason", stretch.reason);
+}
+
+template <Is<Holder> T, typename Field>
+void fields(T& holder, Field&& field) {
+    field("name", holder.name);
+    field("processes", holder.processes);
+    field("sources", holder.sources);
+    field("minutes", holder.minutes);
+    field("share", holder.share);
+    field("assertionCount", holder.assertionCount);
+    field("intervals", holder.intervals);
+}
+
+template <Is<NightSummary> T, typename Field>
+void fields(T& summary, Field&& field) {
+    field("minutes", summary.minutes);
+    field("unknownMinutes", summary.unknownMinutes);
+    field("darkWakeMinutes", summary.darkWakeMinutes);
+    field("holders", summary.holders);
+    field("window", summary.window);
+    field("stretches", summary.stretches);
+}
+
+template <Is<LogReport> T, typename Field>
+void fields(T& report, Field&& field) {
+    field("readAt", report.readAt);
+    field("days", report.days);
+}
+
+template <Is<DateInterval> T, typename Field>
+void fields(T& interval, Field&& field) {
+    field("start", interval.start);
+    field("duration", interval.duration);
+}
+
+template <Is<LogReport::Envelope> T, typename Field>
+void fields(T& envelope, Field&& field) {
+    field("report", envelope.report);
+    field("error", envelope.error);
+}
+
+template <typename T>
+concept Structure = requires(const T& value) {
+    fields(value, [](const char*, const auto&) {});
+};
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
 // Writing
 
-Json number(double value) {
+Json toJson(double value) {
     if (!std::isfinite(value)) {
         throw LogReport::EncodingError("Unable to encode the number " + std::to_string(value) +
                                        " in JSON: it is not finite.");
@@ -28,62 +98,53 @@ Json number(double value) {
     return value;
 }
 
-Json toJson(Instant instant) {
-    return number(instant.secondsSinceReferenceDate());
-}
-
-Json toJson(const DateInterval& interval) {
-    return {{"start", toJson(interval.start)}, {"duration", number(interval.duration)}};
+Json toJson(std::int64_t value) {
+    return value;
 }
 
 Json toJson(const std::string& text) {
     return text;
 }
-Json toJson(const Stretch& stretch);
-Json toJson(const Holder& holder);
-Json toJson(const NightSummary& summary);
+
+Json toJson(Instant instant) {
+    return toJson(instant.secondsSinceReferenceDate());
+}
+
+Json toJson(PowerState state) {
+    return rawValue(state);
+}
+
+/// A summary's minutes: alternating state names and numbers.
+Json toJson(const std::map<PowerState, double>& minutes) {
+    Json array = Json::array();
+    for (const auto& [state, value] : minutes) {
+        array.push_back(toJson(state));
+        array.push_back(toJson(value));
+    }
+    return array;
+}
+
+template <Structure T>
+Json toJson(const T& value);
 
 template <typename T>
-Json arrayOf(const std::vector<T>& values) {
+Json toJson(const std::vector<T>& values) {
     Json array = Json::array();
     for (const auto& value : values) array.push_back(toJson(value));
     return array;
 }
 
-Json toJson(const Stretch& stretch) {
-    Json object{{"state", rawValue(stretch.state)},
-                {"start", toJson(stretch.start)},
-                {"end", toJson(stretch.end)}};
-    if (stretch.reason) object["reason"] = *stretch.reason;
+template <Structure T>
+Json toJson(const T& value) {
+    Json object = Json::object();
+    fields(value, [&]<typename Member>(const char* key, const Member& member) {
+        if constexpr (IsOptional<Member>::value) {
+            if (member) object[key] = toJson(*member);
+        } else {
+            object[key] = toJson(member);
+        }
+    });
     return object;
-}
-
-Json toJson(const Holder& holder) {
-    return {{"name", holder.name},
-            {"processes", arrayOf(holder.processes)},
-            {"sources", arrayOf(holder.sources)},
-            {"minutes", number(holder.minutes)},
-            {"share", number(holder.share)},
-            {"assertionCount", holder.assertionCount},
-            {"intervals", arrayOf(holder.intervals)}};
-}
-
-Json toJson(const NightSummary& summary) {
-    Json minutes = Json::array();
-    for (const auto& [state, value] : summary.minutes) {
-        minutes.push_back(rawValue(state));
-        minutes.push_back(number(value));
-    }
-    return {{"minutes", std::move(minutes)},
-            {"unknownMinutes", number(summary.unknownMinutes)},
-            {"darkWakeMinutes", number(summary.darkWakeMinutes)},
-            {"holders", arrayOf(summary.holders)},
-            {"window", toJson(summary.window)},
-            {"stretches", arrayOf(summary.stretches)}};
-}
-
-Json toJson(const LogReport& report) {
-    return {{"readAt", toJson(report.readAt)}, {"days", arrayOf(report.days)}};
 }
 
 // Reading. `path` names the value in error messages, as in "days[0].holders[2].minutes".
@@ -97,164 +158,120 @@ std::string at(const std::string& path, const char* key) {
     return path.empty() ? key : path + "." + key;
 }
 
+std::string at(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
 /// The value of `key`, or null when it is missing or null.
 const Json* optionalMember(const Json& object, const char* key) {
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-const Json& member(const Json& object, const char* key, const std::string& path) {
-    const Json* value = optionalMember(object, key);
-    if (!value) invalid(at(path, key), "missing");
-    return *value;
-}
-
-const Json& object(const Json& value, const std::string& path) {
+void requireObject(const Json& value, const std::string& path) {
     if (!value.is_object()) invalid(path, "not an object");
-    return value;
 }
 
-double readNumber(const Json& value, const std::string& path) {
+void fromJson(const Json& value, const std::string& path, double& number) {
     if (!value.is_number()) invalid(path, "not a number");
-    return value.get<double>();
+    number = value.get<double>();
 }
 
-std::string readString(const Json& value, const std::string& path) {
+void fromJson(const Json& value, const std::string& path, std::string& text) {
     if (!value.is_string()) invalid(path, "not a string");
-    return value.get<std::string>();
+    text = value.get<std::string>();
 }
 
-std::int64_t readInteger(const Json& value, const std::string& path) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+void fromJson(const Json& value, const std::string& path, std::int64_t& integer) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        integer = value.get<std::int64_t>();
+        return;
+    }
     if (value.is_number_unsigned()) {
         const auto unsignedValue = value.get<std::uint64_t>();
         if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             invalid(path, "out of range");
         }
-        return static_cast<std::int64_t>(unsignedValue);
+        integer = static_cast<std::int64_t>(unsignedValue);
+        return;
     }
-    const double real = readNumber(value, path);
+    double real = 0;
+    fromJson(value, path, real);
     // 2^63 itself does not fit; every double below it that is whole does.
     if (std::trunc(real) != real || real < -9223372036854775808.0 ||
         real >= 9223372036854775808.0) {
         invalid(path, "not a whole number");
     }
-    return static_cast<std::int64_t>(real);
+    integer = static_cast<std::int64_t>(real);
 }
 
-PowerState readState(const Json& value, const std::string& path) {
-    const auto state = powerState(readString(value, path));
-    if (!state) invalid(path, "not a power state");
-    return *state;
+void fromJson(const Json& value, const std::string& path, PowerState& state) {
+    std::string name;
+    fromJson(value, path, name);
+    const auto known = powerState(name);
+    if (!known) invalid(path, "not a power state");
+    state = *known;
 }
 
-Instant readInstant(const Json& value, const std::string& path) {
-    return Instant::sinceReferenceDate(readNumber(value, path));
+void fromJson(const Json& value, const std::string& path, Instant& instant) {
+    double seconds = 0;
+    fromJson(value, path, seconds);
+    instant = Instant::sinceReferenceDate(seconds);
 }
 
-DateInterval readInterval(const Json& value, const std::string& path) {
-    object(value, path);
-    const auto start = readInstant(member(value, "start", path), at(path, "start"));
-    const double duration = readNumber(member(value, "duration", path), at(path, "duration"));
-    if (duration < 0) invalid(at(path, "duration"), "negative");
-    return {start, duration};
-}
-
-template <typename Read>
-auto readArray(const Json& value, const std::string& path, Read read) {
-    if (!value.is_array()) invalid(path, "not an array");
-    std::vector<decltype(read(value, path))> items;
-    items.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        items.push_back(read(value[i], path + "[" + std::to_string(i) + "]"));
-    }
-    return items;
-}
-
-Stretch readStretch(const Json& value, const std::string& path) {
-    object(value, path);
-    Stretch stretch;
-    stretch.state = readState(member(value, "state", path), at(path, "state"));
-    stretch.start = readInstant(member(value, "start", path), at(path, "start"));
-    stretch.end = readInstant(member(value, "end", path), at(path, "end"));
-    if (const Json* reason = optionalMember(value, "reason")) {
-        stretch.reason = readString(*reason, at(path, "reason"));
-    }
-    return stretch;
-}
-
-Holder readHolder(const Json& value, const std::string& path) {
-    object(value, path);
-    Holder holder;
-    holder.name = readString(member(value, "name", path), at(path, "name"));
-    holder.processes =
-        readArray(member(value, "processes", path), at(path, "processes"), readString);
-    holder.sources = readArray(member(value, "sources", path), at(path, "sources"), readString);
-    holder.minutes = readNumber(member(value, "minutes", path), at(path, "minutes"));
-    holder.share = readNumber(member(value, "share", path), at(path, "share"));
-    holder.assertionCount =
-        readInteger(member(value, "assertionCount", path), at(path, "assertionCount"));
-    holder.intervals =
-        readArray(member(value, "intervals", path), at(path, "intervals"), readInterval);
-    return holder;
-}
-
-std::map<PowerState, double> readMinutes(const Json& value, const std::string& path) {
+void fromJson(const Json& value, const std::string& path, std::map<PowerState, double>& minutes) {
     if (!value.is_array()) invalid(path, "not an array");
     if (value.size() % 2 != 0) invalid(path, "odd number of elements");
-    std::map<PowerState, double> minutes;
+    minutes.clear();
     for (std::size_t i = 0; i < value.size(); i += 2) {
-        const auto state = readState(value[i], path + "[" + std::to_string(i) + "]");
+        PowerState state{};
+        fromJson(value[i], at(path, i), state);
         // A state given twice takes its later value.
-        minutes[state] = readNumber(value[i + 1], path + "[" + std::to_string(i + 1) + "]");
+        fromJson(value[i + 1], at(path, i + 1), minutes[state]);
     }
-    return minutes;
 }
 
-NightSummary readSummary(const Json& value, const std::string& path) {
-    object(value, path);
-    NightSummary summary;
-    summary.minutes = readMinutes(member(value, "minutes", path), at(path, "minutes"));
-    summary.unknownMinutes =
-        readNumber(member(value, "unknownMinutes", path), at(path, "unknownMinutes"));
-    summary.darkWakeMinutes =
-        readNumber(member(value, "darkWakeMinutes", path), at(path, "darkWakeMinutes"));
-    summary.holders = readArray(member(value, "holders", path), at(path, "holders"), readHolder);
-    summary.window = readInterval(member(value, "window", path), at(path, "window"));
-    summary.stretches =
-        readArray(member(value, "stretches", path), at(path, "stretches"), readStretch);
-    return summary;
+template <Structure T>
+void fromJson(const Json& value, const std::string& path, T& structure);
+
+template <typename T>
+void fromJson(const Json& value, const std::string& path, std::vector<T>& items) {
+    if (!value.is_array()) invalid(path, "not an array");
+    items.clear();
+    items.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        fromJson(value[i], at(path, i), items.emplace_back());
 }
 
-LogReport readReport(const Json& value, const std::string& path) {
-    object(value, path);
-    LogReport report;
-    report.readAt = readInstant(member(value, "readAt", path), at(path, "readAt"));
-    report.days = readArray(member(value, "days", path), at(path, "days"), readSummary);
-    return report;
+template <Structure T>
+void fromJson(const Json& value, const std::string& path, T& structure) {
+    requireObject(value, path);
+    fields(structure, [&]<typename Member>(const char* key, Member& member) {
+        const Json* found = optionalMember(value, key);
+        if constexpr (IsOptional<Member>::value) {
+            if (found) fromJson(*found, at(path, key), member.emplace());
+        } else {
+            if (!found) invalid(at(path, key), "missing");
+            fromJson(*found, at(path, key), member);
+        }
+    });
+    if constexpr (std::same_as<T, DateInterval>) {
+        if (structure.duration < 0) invalid(at(path, "duration"), "negative");
+    }
 }
 
 }  // namespace
 
 std::string LogReport::Envelope::encode() const {
-    Json envelope = Json::object();
-    if (report) envelope["report"] = toJson(*report);
-    if (error) envelope["error"] = *error;
     // Texts that are not UTF-8 get replacement characters rather than failing the document.
-    return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return toJson(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 LogReport::Envelope LogReport::Envelope::decode(std::string_view json) {
     const Json document = Json::parse(json, nullptr, false);
     if (document.is_discarded()) throw DecodingError("The helper's output is not valid JSON.");
-    object(document, "");
     Envelope envelope;
-    if (const Json* report = optionalMember(document, "report")) {
-        envelope.report = readReport(*report, "report");
-    }
-    if (const Json* error = optionalMember(document, "error")) {
-        envelope.error = readString(*error, "error");
-    }
+    fromJson(document, "", envelope);
     return envelope;
 }
 

@@ -23,18 +23,15 @@ const std::filesystem::path& command() {
     return path;
 }
 
-std::future<Read> read() {
+Read read() {
     return run(command(), {"-g", "log"});
 }
 
-std::future<Read> run(std::filesystem::path executable, std::vector<std::string> arguments) {
-    return std::async(std::launch::async,
-                      [executable = std::move(executable), arguments = std::move(arguments)] {
-                          auto child = runChild(executable, arguments);
-                          const Instant readAt = Instant::now();
-                          if (child.status != 0) throw CommandFailed(child.status);
-                          return Read{repairUtf8(std::move(child.output)), readAt};
-                      });
+Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+    auto child = runChild(executable, arguments);
+    const Instant readAt = Instant::now();
+    if (child.status != 0) throw CommandFailed(child.status);
+    return Read{repairUtf8(std::move(child.output)), readAt};
 }
 
 }  // namespace DormiscopeCore::PowerLogReader

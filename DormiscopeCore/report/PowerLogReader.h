@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,13 +35,13 @@ struct Read {
 /// beside the helper.
 const std::filesystem::path& command();
 
-/// Runs the power-log command with "-g" and "log" on a worker thread.
-std::future<Read> read();
+/// Runs the power-log command with "-g" and "log".
+Read read();
 
-/// Runs `executable` with `arguments` on a worker thread: standard error is discarded, the output
-/// is read to its end, then the exit is waited for and stamped. The future throws
+/// Runs `executable` with `arguments`, blocking the calling thread: standard error is discarded,
+/// the output is read to its end, then the exit is waited for and stamped. Throws
 /// std::system_error when the command cannot be started or its output not read, and
 /// CommandFailed when it ends with a status other than 0.
-std::future<Read> run(std::filesystem::path executable, std::vector<std::string> arguments);
+Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments);
 
 }  // namespace DormiscopeCore::PowerLogReader

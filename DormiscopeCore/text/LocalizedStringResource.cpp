@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
+#include "DormiscopeCore/text/Bundle.h"
 
 namespace DormiscopeCore {
 

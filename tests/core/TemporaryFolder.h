@@ -1,36 +1,35 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <stdlib.h>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "ScratchFolder.h"
 
 /// A fresh folder for one test, removed with everything in it when the test ends.
 class TemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dormiscope-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        scratch_.emplace();
+        root_ = scratch_->root();
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { scratch_.reset(); }
 
     /// Creates the folder `relative` inside the test's folder and gives its path.
     std::filesystem::path folder(const std::filesystem::path& relative) const {
-        std::filesystem::create_directories(root_ / relative);
-        return root_ / relative;
+        return scratch_->folder(relative);
     }
     /// Writes `contents` to the file `relative` inside the test's folder, creating the folders on
     /// the way, and gives its path.
     std::filesystem::path file(const std::filesystem::path& relative,
                                const std::string& contents) const {
-        std::filesystem::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << contents;
-        return root_ / relative;
+        return scratch_->file(relative, contents);
     }
 
     std::filesystem::path root_;
+
+private:
+    std::optional<ScratchFolder> scratch_;
 };

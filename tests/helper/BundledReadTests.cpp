@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/ChildProcess.h"
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
 #include "DormiscopeCore/text/FileContents.h"
 #include "DormiscopeCore/text/MainBundle.h"
@@ -42,7 +42,7 @@ const Reader readers[] = {
          }
          return std::move(*envelope.report);
      }},
-    {"LogReport::readInHelper", [] { return LogReport::readInHelper().get(); }},
+    {"LogReport::readInHelper", [] { return LogReport::readInHelper(); }},
 };
 
 class BundledRead : public TemporaryFolder {
@@ -70,7 +70,7 @@ TEST_F(BundledRead, ThePowerLogCommandShipsBesideTheHelper) {
     EXPECT_EQ(PowerLogReader::command(),
               MainBundle::main().bundleURL / "Contents/Helpers/dormiscope-power-log");
     ::setenv("DORMISCOPE_FIXTURE_LOG", (fixtures / "pmset-sample.log").c_str(), 1);
-    EXPECT_EQ(PowerLogReader::read().get().text.substr(0, 10), "Time stamp");
+    EXPECT_EQ(PowerLogReader::read().text.substr(0, 10), "Time stamp");
 }
 
 // Two boots ending now, T: the first from T-50h with a lid-close suspend from T-40h to T-30h and a

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/ChildProcess.h"
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 
 using namespace DormiscopeCore;
 

@@ -30,44 +30,75 @@ std::string takeText(char* text) {
     return owned ? std::string(owned.get()) : std::string();
 }
 
-std::optional<PropertyList> convert(plist_t node);
+/// How deep containers may nest in a preferences file. Real ones nest two or three levels; the
+/// limit keeps the conversion and the property list it makes (whose copies, comparisons and
+/// destruction all go down one level per call) far from the end of the stack.
+constexpr int maximumDepth = 64;
 
-PropertyList::Dictionary convertDictionary(plist_t node) {
+/// Thrown when containers nest deeper than `maximumDepth`: the file counts as unreadable.
+struct TooDeep {};
+
+std::optional<PropertyList> convert(plist_t node, int depth);
+
+/// The text of the dictionary key `key`. libplist's key accessor stops the process on a key that
+/// holds a NUL character, which a binary file can carry; written out alone in the binary encoding
+/// and read back, the key becomes a string node, whose text can be read with its length.
+std::optional<std::string> keyText(plist_t key) {
+    char* rawBytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(key, &rawBytes, &length);
+    const Owned<char> bytes(rawBytes);
+    if (!bytes) return std::nullopt;
+    plist_t rawCopy = nullptr;
+    plist_from_bin(bytes.get(), length, &rawCopy);
+    const std::unique_ptr<void, NodeFree> copy(rawCopy);
+    std::uint64_t textLength = 0;
+    const char* text = copy ? plist_get_string_ptr(rawCopy, &textLength) : nullptr;
+    if (!text) return std::nullopt;
+    return std::string(text, textLength);
+}
+
+/// The dictionary `node`, which is `depth` containers deep (the top level is 1).
+PropertyList::Dictionary convertDictionary(plist_t node, int depth) {
+    if (depth > maximumDepth) throw TooDeep{};
     PropertyList::Dictionary dictionary;
     plist_dict_iter rawIterator = nullptr;
     plist_dict_new_iter(node, &rawIterator);
     const Owned<void> iterator(rawIterator);
     while (true) {
-        char* key = nullptr;
         plist_t item = nullptr;
-        plist_dict_next_item(node, rawIterator, &key, &item);
-        auto text = takeText(key);
+        plist_dict_next_item(node, rawIterator, nullptr, &item);
         if (!item) break;
-        if (auto value = convert(item))
-            dictionary.insert_or_assign(std::move(text), std::move(*value));
+        auto text = keyText(plist_dict_item_get_key(item));
+        if (!text) continue;
+        if (auto value = convert(item, depth + 1))
+            dictionary.insert_or_assign(std::move(*text), std::move(*value));
     }
     return dictionary;
 }
 
 // Every kind of node that a parsed file holds has a value; a node without one (libplist's
-// "none") is left out of its container.
-std::optional<PropertyList> convert(plist_t node) {
+// "none") is left out of its container. `depth` counts the containers around `node`.
+std::optional<PropertyList> convert(plist_t node, int depth) {
     switch (plist_get_node_type(node)) {
         case PLIST_DICT:
-            return convertDictionary(node);
+            return convertDictionary(node, depth);
         case PLIST_ARRAY: {
+            if (depth > maximumDepth) throw TooDeep{};
             PropertyList::Array array;
             const auto size = plist_array_get_size(node);
             for (std::uint32_t index = 0; index < size; ++index) {
-                if (auto item = convert(plist_array_get_item(node, index)))
+                if (auto item = convert(plist_array_get_item(node, index), depth + 1))
                     array.push_back(std::move(*item));
             }
             return array;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            return takeText(text);
+            // Read in place with its length: a string may hold NUL characters, and libplist's
+            // copying accessor stops the process on those.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, length) : std::string();
         }
         case PLIST_KEY: {
             char* text = nullptr;
@@ -125,7 +156,11 @@ std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::pa
     plist_from_memory(bytes->data(), static_cast<std::uint32_t>(bytes->size()), &rawRoot);
     const std::unique_ptr<void, NodeFree> root(rawRoot);
     if (!root || plist_get_node_type(rawRoot) != PLIST_DICT) return std::nullopt;
-    return convertDictionary(rawRoot);
+    try {
+        return convertDictionary(rawRoot, 1);
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace DormiscopeCore::platform

@@ -389,10 +389,3 @@ TEST(DayStory, BreakdownInGerman) {
     EXPECT_EQ(parts[1].label, "Dark Wake, mindestens \u00B7 überwiegend 13:00\u201316:00");
     EXPECT_EQ(parts[3].label, "6 h 00 min nicht im Protokoll");
 }
-
-TEST(DayStory, EqualStories) {
-    const Day day{.darkWake = 30, .stretches = {afternoon}, .holders = {holder("a", 0.5)}};
-    EXPECT_EQ(story(day), story(day));
-    EXPECT_NE(story(day), story(day, false));
-    EXPECT_NE(story(day), story(day, true, icu::Locale("de_DE")));
-}

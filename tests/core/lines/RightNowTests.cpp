@@ -6,6 +6,7 @@
 
 #include "DormiscopeCore/lines/DashboardLines.h"
 #include "DormiscopeCore/lines/RightNow.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 
 using namespace DormiscopeCore;
 

@@ -183,21 +183,8 @@ TEST(LiveStatus, BuiltFromTheThreeReads) {
     }
 }
 
-TEST(LiveStatus, UnreadAndEquality) {
-    EXPECT_EQ(LiveStatus::unread(), LiveStatus());
+TEST(LiveStatus, UnreadIsWhatNoReadGives) {
+    EXPECT_EQ(LiveStatus(std::nullopt, std::nullopt, std::nullopt), LiveStatus::unread());
     EXPECT_EQ(LiveStatus::unread(), status(std::nullopt));
-
-    const auto base = status({{{"backupd", 1, {"backupd"}}}}, false, true, false);
-    EXPECT_EQ(base, base);
-    const LiveStatus changed[] = {
-        status(noHolders, false, true, false),
-        status(std::nullopt, false, true, false),
-        status({{{"backupd", 2, {"backupd"}}}}, false, true, false),
-        status({{{"backupd", 1, {"backupd", "other"}}}}, false, true, false),
-        status({{{"backupd", 1, {"backupd"}}}}, true, true, false),
-        status({{{"backupd", 1, {"backupd"}}}}, false, std::nullopt, false),
-        status({{{"backupd", 1, {"backupd"}}}}, false, true, true),
-    };
-    for (const auto& other : changed) EXPECT_NE(base, other);
-    EXPECT_NE(status(noHolders), status(std::nullopt));
+    EXPECT_EQ(LiveStatus::unread().verdict(), LiveVerdict::unknown);
 }

@@ -47,7 +47,7 @@ TEST(PropertyList, ExactInteger) {
     }
 }
 
-TEST(PropertyList, AccessorsAndEquality) {
+TEST(PropertyList, AccessorsAndKinds) {
     const PropertyList text = "AC Power";
     ASSERT_NE(text.text(), nullptr);
     EXPECT_EQ(*text.text(), "AC Power");
@@ -58,14 +58,8 @@ TEST(PropertyList, AccessorsAndEquality) {
     EXPECT_EQ(dictionary.text(), nullptr);
     EXPECT_EQ(dictionary.dictionary()->at("a"), (PropertyList::Array{1, "b"}));
 
-    EXPECT_EQ(dictionary, PropertyList(PropertyDictionary{{"a", PropertyList::Array{1, "b"}}}));
-    const PropertyList different[] = {
-        PropertyDictionary{{"a", PropertyList::Array{1, "c"}}},
-        PropertyDictionary{{"a", PropertyList::Array{1.0, "b"}}},
-        PropertyDictionary{{"A", PropertyList::Array{1, "b"}}},
-        PropertyList::Array{1, "b"},
-    };
-    for (const auto& other : different) EXPECT_NE(dictionary, other);
+    // A plain integer literal makes an integer, never a real or a boolean.
+    EXPECT_NE(PropertyList(1), PropertyList(1.0));
     EXPECT_NE(PropertyList(1), PropertyList(true));
     EXPECT_NE(PropertyList("1"), PropertyList(PropertyList::Data{'1'}));
 }

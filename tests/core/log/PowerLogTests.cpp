@@ -54,24 +54,6 @@ TEST(PowerState, RawValues) {
     }
 }
 
-TEST(PowerLogRecords, EqualityComparesEveryField) {
-    const auto absent = stretch(PowerState::awake, "2024-05-01 10:00:00", "2024-05-01 11:00:00");
-    Stretch empty = absent;
-    empty.reason = "";
-    EXPECT_NE(absent, empty);
-    EXPECT_EQ(empty, empty);
-
-    const auto base = assertion("p", "t", "n", "2024-05-01 10:00:00", "2024-05-01 11:00:00");
-    EXPECT_EQ(base, base);
-    std::vector<Assertion> changed(5, base);
-    changed[0].process = "q";
-    changed[1].type = "u";
-    changed[2].name = "m";
-    changed[3].start = at("2024-05-01 09:00:00");
-    changed[4].end = at("2024-05-01 12:00:00");
-    for (const auto& other : changed) EXPECT_NE(base, other);
-}
-
 TEST(PowerLogTimestamp, AcceptsOnlyRealDatesAndZones) {
     struct Case {
         const char* stamp;

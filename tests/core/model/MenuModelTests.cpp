@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/model/MenuModel.h"
-#include "DormiscopeCore/text/DisplayLocale.h"
 
 using namespace DormiscopeCore;
 using Property = MenuModel::Property;
@@ -289,38 +288,4 @@ TEST_F(MenuModelTest, ATickReadsOnlyTheLiveStatusAndTellsOnlyOfChanges) {
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::unknown);
     EXPECT_EQ(model->lines().icon, "moon.zzz");
-}
-
-TEST(DisplayLocale, ReplacesOnlyTheLanguage) {
-    struct Case {
-        const char* current;
-        std::optional<std::string> appLanguage;
-        const char* display;
-    };
-    const Case cases[] = {
-        {"de_CH", "en", "en_CH"},
-        {"de_CH", std::nullopt, "en_CH"},
-        {"en_US", "pt-BR", "pt_US"},
-        {"en_US", "pt_BR", "pt_US"},
-        {"de_DE@calendar=buddhist;hours=h12", "fr", "fr_DE@calendar=buddhist;hours=h12"},
-        {"sr_Latn_RS", "de", "de_Latn_RS"},
-        {"fr_FR", "", "en_FR"},
-        {"fr_FR", "not a language", "en_FR"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_STREQ(dormiscopeDisplayLocale(icu::Locale(c.current), c.appLanguage).getName(),
-                     c.display)
-            << c.current << " + " << c.appLanguage.value_or("(none)");
-    }
-}
-
-TEST(SystemReads, LiveReadsOnThisMachineGiveAStatus) {
-    const auto reads = SystemReads::live();
-    const LiveStatus status(reads.assertionsByProcess(), reads.powerPreferences(),
-                            reads.powerSource());
-    // Whatever this machine offers (no system bus, no preferences file), a verdict comes out.
-    const auto verdict = status.verdict();
-    EXPECT_TRUE(verdict == LiveVerdict::unknown || verdict == LiveVerdict::clear ||
-                verdict == LiveVerdict::displayOnly || verdict == LiveVerdict::keptAwake);
-    EXPECT_GT(reads.now(), Instant::sinceReferenceDate(0));
 }

@@ -247,3 +247,26 @@ TEST_F(LogindBus, NoServiceOrNoBusIsAbsent) {
     EXPECT_EQ(platform::listInhibitors("unix:path=" + (root_ / "missing").string()), std::nullopt);
     EXPECT_EQ(platform::listInhibitors("not an address"), std::nullopt);
 }
+
+TEST_F(LogindBus, AnErrorAnswerIsAbsentAtOnce) {
+    startMock({"--system", logind, logindPath, managerInterface});
+    addMethod("ListInhibitors", "a(ssssuu)",
+              "raise dbus.exceptions.DBusException('not now', "
+              "name='org.freedesktop.DBus.Error.AccessDenied')");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+// The live status is read on the main thread: a service that takes the name but never answers
+// holds it up for five seconds, not for the bus's default of 25.
+TEST_F(LogindBus, AServiceThatNeverAnswersIsGivenUpAfterFiveSeconds) {
+    const auto silent = connect();
+    ASSERT_TRUE(silent);
+    ASSERT_GE(sd_bus_request_name(silent.get(), logind, 0), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(4900));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+}

@@ -128,3 +128,53 @@ TEST_F(PowerPreferences, AnythingButADictionaryFileIsAbsent) {
     EXPECT_EQ(platform::readPowerPreferences(root_ / "missing.plist"), std::nullopt);
     EXPECT_EQ(platform::readPowerPreferences(root_), std::nullopt);
 }
+
+// A file nested tens of thousands of levels deep once overflowed the stack; anything nested deeper
+// than real preferences ever are is unreadable now, in both encodings.
+TEST_F(PowerPreferences, ContainersNestedTooDeepMakeTheFileUnreadable) {
+    // The top-level dictionary holding `depth - 1` further containers, each inside the last.
+    const auto nested = [](int depth, bool arrays) {
+        std::string open;
+        std::string close;
+        for (int level = 1; level < depth; ++level) {
+            open += arrays ? "<array>" : "<key>k</key><dict>";
+            close.insert(0, arrays ? "</array>" : "</dict>");
+        }
+        const std::string firstKey = arrays ? "<key>k</key>" : "";
+        return "<plist version=\"1.0\"><dict>" + firstKey + open + close + "</dict></plist>";
+    };
+    struct Case {
+        int depth;
+        bool arrays;
+        bool readable;
+    };
+    for (const auto& c :
+         {Case{2, false, true}, Case{64, false, true}, Case{64, true, true}, Case{65, false, false},
+          Case{65, true, false}, Case{20000, false, false}, Case{20000, true, false}}) {
+        const auto xml = nested(c.depth, c.arrays);
+        const std::string title = std::to_string(c.depth) + (c.arrays ? " arrays" : " dicts");
+        EXPECT_EQ(platform::readPowerPreferences(file("deep.plist", xml)).has_value(), c.readable)
+            << title << ", XML";
+        // libplist's own binary reader takes seconds for the deepest files.
+        if (c.depth > 2000) continue;
+        plist_t root = fromXml(xml);
+        ASSERT_NE(root, nullptr) << title;
+        EXPECT_EQ(platform::readPowerPreferences(file("deep.plist", binary(root))).has_value(),
+                  c.readable)
+            << title << ", binary";
+    }
+}
+
+// libplist stops the process when asked in the usual way for a text that holds a NUL character,
+// and a binary file can hold them in its UTF-16 texts.
+TEST_F(PowerPreferences, TextsKeepTheirNulCharacters) {
+    // {"Name": "é\0b", "Né\0me": 1} in the binary encoding.
+    const std::string bytes(
+        "bplist00\xd2\x01\x02\x03\x04TNamee\x00N\x00\xe9\x00\x00\x00m\x00\x65\x63\x00\xe9\x00\x00"
+        "\x00\x62\x10\x01\x08\x0d\x12\x1d$\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00"
+        "\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00&",
+        75);
+    EXPECT_EQ(platform::readPowerPreferences(file("prefs.plist", bytes)),
+              (PropertyDictionary{{"Name", std::string("\u00e9\0b", 4)},
+                                  {std::string("N\u00e9\0me", 6), 1}}));
+}

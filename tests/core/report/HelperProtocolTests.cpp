@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
 #include "TemporaryFolder.h"
 
@@ -23,38 +23,36 @@ protected:
     /// Runs `script` with the path of a file holding `output` as "$0".
     LogReport run(const std::string& script, const std::string& output = "") {
         const auto printed = file("output", output);
-        return LogReport::runHelper("/bin/sh", {"-c", script, printed.string()}).get();
+        return LogReport::runHelper("/bin/sh", {"-c", script, printed.string()});
     }
 };
 
 }  // namespace
 
 TEST(HelperProtocol, HelperOutputForEachOutcome) {
-    const auto success = LogReport::helperOutput(oneDay).get();
+    const auto success = LogReport::helperOutput(oneDay);
     EXPECT_EQ(success.status, 0);
     const auto envelope = LogReport::Envelope::decode(success.json);
     ASSERT_TRUE(envelope.report);
     EXPECT_EQ(envelope.report->days.size(), 1u);
     EXPECT_FALSE(envelope.error);
 
-    const auto failed = LogReport::helperOutput([]() -> LogReport {
-                            throw PowerLogReader::CommandFailed(1);
-                        }).get();
+    const auto failed =
+        LogReport::helperOutput([]() -> LogReport { throw PowerLogReader::CommandFailed(1); });
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.json, R"json({"error":"CommandFailed(status: 1)"})json");
 
-    const auto launch = LogReport::helperOutput([]() -> LogReport {
-                            throw std::system_error(ENOENT, std::generic_category(), "launch");
-                        }).get();
+    const auto launch = LogReport::helperOutput(
+        []() -> LogReport { throw std::system_error(ENOENT, std::generic_category(), "launch"); });
     EXPECT_EQ(launch.status, 1);
     EXPECT_EQ(LogReport::Envelope::decode(launch.json).error,
               std::system_error(ENOENT, std::generic_category(), "launch").what());
 
     const auto unencodable = LogReport::helperOutput([] {
-                                 auto report = oneDay();
-                                 report.days[0].unknownMinutes = std::nan("");
-                                 return report;
-                             }).get();
+        auto report = oneDay();
+        report.days[0].unknownMinutes = std::nan("");
+        return report;
+    });
     EXPECT_EQ(unencodable.status, 1);
     const auto error = LogReport::Envelope::decode(unencodable.json);
     EXPECT_FALSE(error.report);
@@ -107,7 +105,7 @@ TEST_F(RunHelper, PassesLaunchErrorsOn) {
          {Case{"/nonexistent/dormiscope-read", std::errc::no_such_file_or_directory},
           Case{notExecutable, std::errc::permission_denied}}) {
         try {
-            LogReport::runHelper(c.helper, {}).get();
+            LogReport::runHelper(c.helper, {});
             ADD_FAILURE() << c.helper << ": no error";
         } catch (const std::system_error& error) {
             EXPECT_EQ(error.code(), c.error) << c.helper;

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DefaultLocale.h"
 #include "DormiscopeCore/report/HolderNames.h"
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
+#include "DormiscopeCore/text/Bundle.h"
 
 using namespace DormiscopeCore;
 
@@ -143,6 +144,35 @@ TEST(HolderNames, Display) {
     for (const char* name : {"backupd", "spotlight indexing", "Spotlight indexing ", ""}) {
         for (const char* locale : {"de_DE", "en_US", "fr_FR"}) {
             EXPECT_EQ(HolderNames::display(name, icu::Locale(locale)), name) << name;
+        }
+    }
+}
+
+// Every window of every report and every live tick makes a table: the patterns are compiled once
+// per process, and tables made on several threads at once share them and match alike.
+TEST(HolderNames, TablesShareThePatternsCompiledOnce) {
+    constexpr int threadCount = 4;
+    std::vector<std::vector<HolderNames::Entry>> tables(threadCount);
+    std::vector<std::string> identities(threadCount);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&, i] {
+                tables[i] = HolderNames::entries();
+                for (int round = 0; round < 50; ++round) {
+                    identities[i] = HolderNames::identity("mds_stores", tables[i]);
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+    }
+    const auto table = HolderNames::entries();
+    for (int i = 0; i < threadCount; ++i) {
+        EXPECT_EQ(identities[i], "Spotlight indexing");
+        ASSERT_EQ(tables[i].size(), table.size());
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            ASSERT_NE(table[row].pattern, nullptr) << row;
+            EXPECT_EQ(tables[i][row].pattern.get(), table[row].pattern.get()) << row;
         }
     }
 }

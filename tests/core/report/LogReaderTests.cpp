@@ -11,7 +11,7 @@ namespace {
 
 /// Runs a shell command line as the power-log command.
 PowerLogReader::Read runShell(const std::string& script) {
-    return PowerLogReader::run("/bin/sh", {"-c", script}).get();
+    return PowerLogReader::run("/bin/sh", {"-c", script});
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ TEST(LogReader, FailuresReachTheCaller) {
         EXPECT_EQ(error.status, 15);
     }
     try {
-        PowerLogReader::run("/nonexistent/pmset", {"-g", "log"}).get();
+        PowerLogReader::run("/nonexistent/pmset", {"-g", "log"});
         FAIL() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);

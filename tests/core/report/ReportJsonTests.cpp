@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 
 using namespace DormiscopeCore;
 using Json = nlohmann::json;

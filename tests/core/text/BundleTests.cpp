@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/platform/Executable.h"
+#include "DormiscopeCore/text/Bundle.h"
 #include "DormiscopeCore/text/MainBundle.h"
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;

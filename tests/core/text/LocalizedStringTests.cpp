@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "DormiscopeCore/text/Bundle.h"
 #include "DormiscopeCore/text/LocalizedStringResource.h"
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
 
 using namespace DormiscopeCore;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "DormiscopeCore/text/resource_bundle_accessor.h"
+#include "DormiscopeCore/text/Bundle.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "DormiscopeCore/report/LogReport.h"
+
+// Both ends of the exchange between the helper program and the application: the envelope the
+// helper prints, the status it exits with, and the errors of running it and reading its output.
+
+namespace DormiscopeCore {
+
+struct LogReport::Envelope {
+    std::optional<LogReport> report;
+    std::optional<std::string> error;
+
+    /// Compact JSON, without a trailing newline. Throws EncodingError when a number is not
+    /// finite.
+    std::string encode() const;
+    /// Throws DecodingError for anything but a well-formed envelope.
+    static Envelope decode(std::string_view json);
+};
+
+struct LogReport::EncodingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct LogReport::DecodingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct LogReport::HelperFailed : std::runtime_error {
+    HelperFailed(std::int32_t status, std::string message);
+
+    /// The exit status, or the number of the signal that ended the helper.
+    std::int32_t status;
+    /// The envelope's error text, or empty.
+    std::string message;
+
+    friend bool operator==(const HelperFailed& a, const HelperFailed& b) {
+        return a.status == b.status && a.message == b.message;
+    }
+};
+
+struct LogReport::HelperOutput {
+    std::int32_t status;
+    std::string json;
+};
+
+}  // namespace DormiscopeCore
