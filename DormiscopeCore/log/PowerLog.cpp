@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
+#include "DormiscopeCore/log/PageAdvice.h"
 #include "DormiscopeCore/log/Utf8.h"
 
 namespace DormiscopeCore {
@@ -70,6 +72,67 @@ int daysInMonth(std::int64_t year, int month) {
     }
 }
 
+// A time stamp "2024-05-01 10:00:00 +0200" splits into its day, the date and zone at bytes 0 to
+// 9 and 20 to 24, which the lines of a log share by the thousand, and its clock reading.
+
+/// Seconds from 1970 to the stamp's date at 00:00:00 in its zone, or nothing when the date or the
+/// zone is not a valid one. Looks at bytes 0 to 9 and 20 to 24 only.
+std::optional<std::int64_t> stampMidnight(std::string_view stamp) {
+    if (stamp[4] != '-' || stamp[7] != '-' || (stamp[20] != '+' && stamp[20] != '-')) {
+        return std::nullopt;
+    }
+    const int year = readDigits(stamp, 0, 4);
+    const int month = readDigits(stamp, 5, 2);
+    const int day = readDigits(stamp, 8, 2);
+    const int zoneHours = readDigits(stamp, 21, 2);
+    const int zoneMinutes = readDigits(stamp, 23, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        zoneHours < 0 || zoneMinutes < 0 || zoneHours > 14 || zoneMinutes > 59 ||
+        (zoneHours == 14 && zoneMinutes != 0)) {
+        return std::nullopt;
+    }
+    std::int64_t offset = zoneHours * 3600 + zoneMinutes * 60;
+    if (stamp[20] == '-') offset = -offset;
+    return PowerLog::daysFromCivil(year, month, day) * 86400 - offset;
+}
+
+/// The seconds since midnight of the stamp's clock reading, or -1 when it is not a valid one.
+/// Looks at bytes 10 to 19 only.
+int stampClock(std::string_view stamp) {
+    if (stamp[10] != ' ' || stamp[13] != ':' || stamp[16] != ':' || stamp[19] != ' ') return -1;
+    const int hour = readDigits(stamp, 11, 2);
+    const int minute = readDigits(stamp, 14, 2);
+    const int second = readDigits(stamp, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0 || hour > 23 || minute > 59 || second > 59) return -1;
+    return hour * 3600 + minute * 60 + second;
+}
+
+/// Reads the time stamps of one log, working out each day only when it differs from the last
+/// line's.
+class StampReader {
+public:
+    /// The same as `PowerLog::parseTimestamp` of a stamp of at least 25 bytes.
+    std::optional<double> operator()(std::string_view stamp) {
+        const int clock = stampClock(stamp);
+        if (clock < 0) return std::nullopt;
+        if (!known_ || std::memcmp(stamp.data(), day_.data(), 10) != 0 ||
+            std::memcmp(stamp.data() + 20, day_.data() + 10, 5) != 0) {
+            std::memcpy(day_.data(), stamp.data(), 10);
+            std::memcpy(day_.data() + 10, stamp.data() + 20, 5);
+            midnight_ = stampMidnight(stamp);
+            known_ = true;
+        }
+        if (!midnight_) return std::nullopt;
+        return static_cast<double>(*midnight_ + clock);
+    }
+
+private:
+    bool known_ = false;
+    /// Bytes 0 to 9 and 20 to 24 of the latest stamp, and what they give.
+    std::array<char, 15> day_{};
+    std::optional<std::int64_t> midnight_;
+};
+
 constexpr std::array<std::pair<std::string_view, Action>, 8> actionWords{{
     {"Created", Action::created},
     {"Released", Action::released},
@@ -109,6 +172,26 @@ std::optional<std::string> wakeReason(std::string_view message) {
 // sequence, so searching the raw bytes and decoding only the piece found gives the same text as
 // decoding the whole message first.
 
+/// The text of the pieces of a message as views that last for the whole parse: the pieces
+/// themselves when the message is well-formed UTF-8, as nearly every one is, else their repaired
+/// copies, kept here. Pieces end at ASCII delimiters, which never lie within a multi-byte
+/// sequence, so a piece of a well-formed message is itself well-formed.
+class Decoder {
+public:
+    /// Starts on a new message.
+    void message(std::string_view message) { wellFormed_ = isWellFormedUtf8(message); }
+
+    std::string_view operator()(std::string_view piece) {
+        if (wellFormed_) return piece;
+        return repaired_.emplace_back(repairUtf8(piece));
+    }
+
+private:
+    bool wellFormed_ = true;
+    // A deque never moves its strings, so the views handed out stay valid.
+    std::deque<std::string> repaired_;
+};
+
 enum class EventKind { state, start, sleepAborted };
 
 struct Event {
@@ -121,9 +204,12 @@ struct Event {
     double lastLine;
 };
 
+// The open holds keep views of the log's text, which outlives the parse, and make strings only
+// for the assertions they become.
+
 struct HoldKey {
     std::int64_t pid;
-    std::string id;
+    std::string_view id;
 
     friend bool operator==(const HoldKey&, const HoldKey&) = default;
 };
@@ -131,63 +217,70 @@ struct HoldKey {
 struct HoldKeyHash {
     std::size_t operator()(const HoldKey& key) const noexcept {
         const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
-        return seed ^ (std::hash<std::string>{}(key.id) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
+        return seed ^ (std::hash<std::string_view>{}(key.id) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
                        (seed >> 2));
     }
 };
 
 struct OpenHold {
-    std::string process;
-    std::string type;
-    std::string name;
+    std::string_view process;
+    std::string_view type;
+    std::string_view name;
     double start;
     double lastSeen;
 };
 
 using OpenHolds = std::unordered_map<HoldKey, OpenHold, HoldKeyHash>;
 
+Assertion record(std::string_view process, std::string_view type, std::string_view name,
+                 double start, double end) {
+    return {std::string(process), std::string(type), std::string(name),
+            Instant::sinceUnixEpoch(start), Instant::sinceUnixEpoch(end)};
+}
+
 /// Records every open hold as an assertion that ends when it was last seen, oldest first, and
 /// empties the map. Equal starts fall back to the id, then the PID, so that the order never
 /// depends on the map's.
 void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
-    std::vector<std::pair<const HoldKey, OpenHold>*> order;
+    std::vector<const std::pair<const HoldKey, OpenHold>*> order;
     order.reserve(holds.size());
-    for (auto& entry : holds) order.push_back(&entry);
+    for (const auto& entry : holds) order.push_back(&entry);
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
         return std::tie(a->second.start, a->first.id, a->first.pid) <
                std::tie(b->second.start, b->first.id, b->first.pid);
     });
-    for (auto* entry : order) {
-        auto& hold = entry->second;
-        assertions.push_back({std::move(hold.process), std::move(hold.type), std::move(hold.name),
-                              Instant::sinceUnixEpoch(hold.start),
-                              Instant::sinceUnixEpoch(hold.lastSeen)});
+    for (const auto* entry : order) {
+        const auto& hold = entry->second;
+        assertions.push_back(record(hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
     }
     holds.clear();
 }
 
 void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& parsed, double time,
-                    OpenHolds& holds, std::vector<Assertion>& assertions) {
-    HoldKey key{parsed.pid, repairUtf8(parsed.id.in(message))};
-    auto process = repairUtf8(parsed.process.in(message));
-    auto type = repairUtf8(parsed.type.in(message));
-    auto name = repairUtf8(parsed.name.in(message));
+                    Decoder& decode, OpenHolds& holds, std::vector<Assertion>& assertions) {
+    decode.message(message);
+    const HoldKey key{parsed.pid, decode(parsed.id.in(message))};
+    const auto process = decode(parsed.process.in(message));
+    const auto type = decode(parsed.type.in(message));
+    const auto name = decode(parsed.name.in(message));
     const double start = time - parsed.held;
     if (parsed.action == Action::summary) {
-        holds.insert_or_assign(std::move(key), OpenHold{std::move(process), std::move(type),
-                                                        std::move(name), start, time});
+        holds.insert_or_assign(key, OpenHold{process, type, name, start, time});
         return;
     }
     // A closing message is recorded with its own held time, whether or not a hold was open.
     holds.erase(key);
-    assertions.push_back({std::move(process), std::move(type), std::move(name),
-                          Instant::sinceUnixEpoch(start), Instant::sinceUnixEpoch(time)});
+    assertions.push_back(record(process, type, name, start, time));
 }
 
 class StretchBuilder {
 public:
-    explicit StretchBuilder(Instant readAt)
-        : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {}
+    StretchBuilder(Instant readAt, std::size_t events)
+        : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {
+        // Every stretch is opened by an event.
+        stretches_.reserve(events);
+        PageAdvice::preferHugePages(stretches_.data(), stretches_.capacity() * sizeof(Stretch));
+    }
 
     void add(Event& event) {
         const double t = event.time;
@@ -256,32 +349,10 @@ std::int64_t PowerLog::daysFromCivil(std::int64_t year, int month, int day) {
 
 std::optional<double> PowerLog::parseTimestamp(std::string_view stamp) {
     if (stamp.size() < timestampLength) return std::nullopt;
-    if (stamp[4] != '-' || stamp[7] != '-' || stamp[10] != ' ' || stamp[13] != ':' ||
-        stamp[16] != ':' || stamp[19] != ' ' || (stamp[20] != '+' && stamp[20] != '-')) {
-        return std::nullopt;
-    }
-    const int year = readDigits(stamp, 0, 4);
-    const int month = readDigits(stamp, 5, 2);
-    const int day = readDigits(stamp, 8, 2);
-    const int hour = readDigits(stamp, 11, 2);
-    const int minute = readDigits(stamp, 14, 2);
-    const int second = readDigits(stamp, 17, 2);
-    const int zoneHours = readDigits(stamp, 21, 2);
-    const int zoneMinutes = readDigits(stamp, 23, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 ||
-        zoneMinutes < 0) {
-        return std::nullopt;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59 || zoneHours > 14 || zoneMinutes > 59 ||
-        (zoneHours == 14 && zoneMinutes != 0)) {
-        return std::nullopt;
-    }
-    std::int64_t offset = zoneHours * 3600 + zoneMinutes * 60;
-    if (stamp[20] == '-') offset = -offset;
-    const std::int64_t seconds =
-        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    return static_cast<double>(seconds - offset);
+    const auto midnight = stampMidnight(stamp);
+    const int clock = stampClock(stamp);
+    if (!midnight || clock < 0) return std::nullopt;
+    return static_cast<double>(*midnight + clock);
 }
 
 std::optional<double> PowerLog::parseDuration(std::string_view heldTime) {
@@ -400,10 +471,18 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
 
 PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     const double readAtSeconds = readAt.secondsSinceUnixEpoch();
-    std::vector<Event> events;
+    StampReader readStamp;
+    Decoder decode;
     OpenHolds holds;
-    std::vector<Assertion> assertions;
     double lastLine = -std::numeric_limits<double>::infinity();
+    // Room for more records than a log of this size holds (a few hundred bytes of lines come with
+    // each), so that the lists are not moved as they grow; pages never written cost nothing.
+    std::vector<Event> events;
+    events.reserve(text.size() / 256);
+    PageAdvice::preferHugePages(events.data(), events.capacity() * sizeof(Event));
+    std::vector<Assertion> assertions;
+    assertions.reserve(text.size() / 256);
+    PageAdvice::preferHugePages(assertions.data(), assertions.capacity() * sizeof(Assertion));
 
     const char* const bytes = text.data();
     std::size_t lineStart = 0;
@@ -415,7 +494,7 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
         lineStart = lineEnd + 1;
 
         if (line.size() < domainStart + 1 || line[timestampLength] != ' ') continue;
-        const auto time = parseTimestamp(line.substr(0, timestampLength));
+        const auto time = readStamp(line);
         if (!time) continue;
         const void* tab = std::memchr(line.data() + domainStart, '\t', line.size() - domainStart);
         if (!tab || *time > readAtSeconds) continue;
@@ -452,16 +531,18 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
                 {EventKind::sleepAborted, PowerState::awake, *time, std::nullopt, lastLine});
         } else if (domain == "Assertions") {
             if (const auto parsed = parseAssertion(message)) {
-                applyAssertion(message, *parsed, *time, holds, assertions);
+                applyAssertion(message, *parsed, *time, decode, holds, assertions);
             }
         }
         lastLine = std::max(lastLine, *time);
     }
 
-    // Events at equal times keep their text order.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
-    StretchBuilder builder(readAt);
+    // Events at equal times keep their text order. A log is nearly always in time order already.
+    const auto earlier = [](const Event& a, const Event& b) { return a.time < b.time; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) {
+        std::stable_sort(events.begin(), events.end(), earlier);
+    }
+    StretchBuilder builder(readAt, events.size());
     for (auto& event : events) builder.add(event);
     PowerLog log{builder.finish(), std::move(assertions)};
     closeOpenHolds(holds, log.assertions);

@@ -77,8 +77,12 @@ std::size_t firstIllFormed(std::string_view bytes) {
 
 }  // namespace
 
+bool isWellFormedUtf8(std::string_view bytes) {
+    return firstIllFormed(bytes) == bytes.size();
+}
+
 std::string repairUtf8(std::string&& bytes) {
-    if (firstIllFormed(bytes) == bytes.size()) return std::move(bytes);
+    if (isWellFormedUtf8(bytes)) return std::move(bytes);
     return repairUtf8(std::string_view(bytes));
 }
 
@@ -100,9 +104,11 @@ bool canonicallyLess(std::string_view a, std::string_view b) {
 }
 
 std::string repairUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    std::size_t position = 0;
+    // Nearly all text is well-formed: one check and one copy then do.
+    std::size_t position = firstIllFormed(bytes);
+    if (position == bytes.size()) return std::string(bytes);
+    std::string text(bytes.substr(0, position));
+    text.reserve(bytes.size() + 2);
     while (position < bytes.size()) {
         const std::size_t ascii = asciiPrefix(bytes, position);
         text.append(bytes.substr(position, ascii));
