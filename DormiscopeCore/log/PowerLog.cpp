@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include "DormiscopeCore/log/PageAdvice.h"
@@ -46,6 +46,45 @@ bool isDigit(char byte) {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+/// The number of spaces that end `text`. The domain column is padded with a dozen or so, so they
+/// are counted eight at a time.
+std::size_t trailingSpaces(std::string_view text) {
+    constexpr std::uint64_t eightSpaces = 0x2020202020202020ULL;
+    std::size_t count = 0;
+    while (text.size() - count >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + text.size() - count - 8, 8);
+        if (word != eightSpaces) break;
+        count += 8;
+    }
+    while (count < text.size() && text[text.size() - count - 1] == ' ') ++count;
+    return count;
+}
+
+/// The offset of the first TAB in `line` at or after `from`, or npos. The TAB follows the domain
+/// column a score of bytes on, so it is looked for eight bytes at a time in place, which is
+/// cheaper than a library search over so short a stretch.
+std::size_t findTab(std::string_view line, std::size_t from) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t tabs = 0x0909090909090909ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    for (; at + 8 <= line.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + at, 8);
+        // A byte of `x` is zero where the word has a TAB. The lowest flagged byte is always a
+        // true one (bytes are loaded lowest first); flags above it may be carries.
+        const std::uint64_t x = word ^ tabs;
+        const std::uint64_t found = (x - ones) & ~x & highBits;
+        if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+    for (; at < line.size(); ++at) {
+        if (line[at] == '\t') return at;
+    }
+    return std::string_view::npos;
 }
 
 /// The value of `count` ASCII digits at `offset`, or -1 when any of them is not a digit.
@@ -146,6 +185,19 @@ constexpr std::array<std::pair<std::string_view, Action>, 8> actionWords{{
 
 constexpr std::string_view kernelAssertion = "Kernel Assertion";
 
+/// Where the last " id:" of a message begins, or npos: the same as `rfind(" id:")`, found from
+/// the colons backwards, of which a message has only a few.
+std::size_t lastIdMarker(std::string_view message) {
+    std::size_t end = message.size();
+    while (const void* found = ::memrchr(message.data(), ':', end)) {
+        const auto colon =
+            static_cast<std::size_t>(static_cast<const char*>(found) - message.data());
+        if (colon >= 3 && message.substr(colon - 3, 3) == " id") return colon - 3;
+        end = colon;
+    }
+    return std::string_view::npos;
+}
+
 /// The sleep reason of a Sleep line: the text between "due to '" and the next apostrophe.
 std::optional<std::string> sleepReason(std::string_view message) {
     constexpr std::string_view marker = "due to '";
@@ -214,14 +266,6 @@ struct HoldKey {
     friend bool operator==(const HoldKey&, const HoldKey&) = default;
 };
 
-struct HoldKeyHash {
-    std::size_t operator()(const HoldKey& key) const noexcept {
-        const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
-        return seed ^ (std::hash<std::string_view>{}(key.id) + 0x9e3779b97f4a7c15ULL + (seed << 6) +
-                       (seed >> 2));
-    }
-};
-
 struct OpenHold {
     std::string_view process;
     std::string_view type;
@@ -230,7 +274,99 @@ struct OpenHold {
     double lastSeen;
 };
 
-using OpenHolds = std::unordered_map<HoldKey, OpenHold, HoldKeyHash>;
+/// The open holds by key: open addressing with linear probing in a table of a power-of-two size,
+/// so that opening and closing holds, which a log does hundreds of thousands of times, allocates
+/// nothing once the table has grown to the most holds open at a time.
+class OpenHolds {
+public:
+    struct Entry {
+        HoldKey key;
+        OpenHold hold;
+    };
+
+    OpenHolds() : slots_(minimumSlots) {}
+
+    std::size_t size() const { return size_; }
+
+    /// Opens the hold for `key`, replacing the one open under it.
+    void assign(const HoldKey& key, const OpenHold& hold) {
+        std::size_t at = find(key);
+        if (!slots_[at].used) {
+            if ((size_ + 1) * 2 > slots_.size()) {
+                grow();
+                at = find(key);
+            }
+            ++size_;
+        }
+        slots_[at] = {true, {key, hold}};
+    }
+
+    void erase(const HoldKey& key) {
+        std::size_t at = find(key);
+        if (!slots_[at].used) return;
+        --size_;
+        // Move back each later entry of the run that the gap would hide from its own slot.
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t next = (at + 1) & mask; slots_[next].used; next = (next + 1) & mask) {
+            const std::size_t home = slotOf(slots_[next].entry.key);
+            const bool stays =
+                at <= next ? (at < home && home <= next) : (at < home || home <= next);
+            if (stays) continue;
+            slots_[at] = slots_[next];
+            at = next;
+        }
+        slots_[at].used = false;
+    }
+
+    /// Every open hold, in no particular order.
+    std::vector<const Entry*> entries() const {
+        std::vector<const Entry*> entries;
+        entries.reserve(size_);
+        for (const auto& slot : slots_) {
+            if (slot.used) entries.push_back(&slot.entry);
+        }
+        return entries;
+    }
+
+    void clear() {
+        slots_.assign(minimumSlots, Slot{});
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t minimumSlots = 64;
+
+    struct Slot {
+        bool used = false;
+        Entry entry;
+    };
+
+    std::size_t slotOf(const HoldKey& key) const {
+        const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
+        const std::size_t hash = seed ^ (std::hash<std::string_view>{}(key.id) +
+                                         0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+        return hash & (slots_.size() - 1);
+    }
+
+    /// The slot that holds `key`, or the free slot where it belongs.
+    std::size_t find(const HoldKey& key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = slotOf(key);
+        while (slots_[at].used && !(slots_[at].entry.key == key)) at = (at + 1) & mask;
+        return at;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const auto& slot : old) {
+            if (slot.used) slots_[find(slot.entry.key)] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
 
 Assertion record(std::string_view process, std::string_view type, std::string_view name,
                  double start, double end) {
@@ -242,15 +378,14 @@ Assertion record(std::string_view process, std::string_view type, std::string_vi
 /// empties the map. Equal starts fall back to the id, then the PID, so that the order never
 /// depends on the map's.
 void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
-    std::vector<const std::pair<const HoldKey, OpenHold>*> order;
-    order.reserve(holds.size());
-    for (const auto& entry : holds) order.push_back(&entry);
+    if (holds.size() == 0) return;
+    auto order = holds.entries();
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        return std::tie(a->second.start, a->first.id, a->first.pid) <
-               std::tie(b->second.start, b->first.id, b->first.pid);
+        return std::tie(a->hold.start, a->key.id, a->key.pid) <
+               std::tie(b->hold.start, b->key.id, b->key.pid);
     });
     for (const auto* entry : order) {
-        const auto& hold = entry->second;
+        const auto& hold = entry->hold;
         assertions.push_back(record(hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
     }
     holds.clear();
@@ -265,7 +400,7 @@ void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& p
     const auto name = decode(parsed.name.in(message));
     const double start = time - parsed.held;
     if (parsed.action == Action::summary) {
-        holds.insert_or_assign(key, OpenHold{process, type, name, start, time});
+        holds.assign(key, OpenHold{process, type, name, start, time});
         return;
     }
     // A closing message is recorded with its own held time, whether or not a hold was open.
@@ -407,7 +542,8 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
         if (at == std::string_view::npos) return std::nullopt;
         const auto rest = message.substr(at + 2);
         for (const auto& [word, candidate] : actionWords) {
-            if (rest.size() > word.size() && startsWith(rest, word) && rest[word.size()] == ' ') {
+            if (rest.size() > word.size() && rest[0] == word[0] && startsWith(rest, word) &&
+                rest[word.size()] == ' ') {
                 action = candidate;
                 processEnd = at;
                 typeStart = at + 2 + word.size() + 1;
@@ -428,7 +564,7 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
 
     // Only the last " id:" counts.
     constexpr std::string_view idMarker = " id:";
-    const auto idMarkerStart = message.rfind(idMarker);
+    const auto idMarkerStart = lastIdMarker(message);
     if (idMarkerStart == std::string_view::npos || idMarkerStart <= typeEnd) return std::nullopt;
     const std::size_t idStart = idMarkerStart + idMarker.size();
     const std::size_t idEnd = std::min(message.find(' ', idStart), n);
@@ -496,13 +632,11 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
         if (line.size() < domainStart + 1 || line[timestampLength] != ' ') continue;
         const auto time = readStamp(line);
         if (!time) continue;
-        const void* tab = std::memchr(line.data() + domainStart, '\t', line.size() - domainStart);
-        if (!tab || *time > readAtSeconds) continue;
+        const std::size_t tabAt = findTab(line, domainStart);
+        if (tabAt == std::string_view::npos || *time > readAtSeconds) continue;
 
-        const std::size_t tabAt =
-            static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
         std::string_view domain = line.substr(domainStart, tabAt - domainStart);
-        while (!domain.empty() && domain.back() == ' ') domain.remove_suffix(1);
+        domain.remove_suffix(trailingSpaces(domain));
         std::string_view message = line.substr(tabAt + 1);
         while (!message.empty() && (message.back() == ' ' || message.back() == '\r')) {
             message.remove_suffix(1);
