@@ -60,6 +60,7 @@ void helperProcess(benchmark::State& state) {
 
 }  // namespace
 
-// Several passes, as for the parser alone, so that the two compare.
+// Several passes each: the report as for the parser alone, so that the two compare, and the
+// helper because one run of a whole process varies a lot from the next.
 BENCHMARK(buildReport)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(helperProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(helperProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

@@ -256,8 +256,8 @@ struct Event {
     double lastLine;
 };
 
-// The open holds keep views of the log's text, which outlives the parse, and make strings only
-// for the assertions they become.
+// The open holds keep views of the log's text, which stays valid for the whole parse, and make
+// strings only for the assertions they become.
 
 struct HoldKey {
     std::int64_t pid;
@@ -328,6 +328,7 @@ public:
         return entries;
     }
 
+    /// Empties the table, and shrinks it back so that emptying it again stays cheap.
     void clear() {
         slots_.assign(minimumSlots, Slot{});
         size_ = 0;
