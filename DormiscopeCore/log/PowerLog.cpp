@@ -172,16 +172,38 @@ private:
     std::optional<std::int64_t> midnight_;
 };
 
-constexpr std::array<std::pair<std::string_view, Action>, 8> actionWords{{
-    {"Created", Action::created},
-    {"Released", Action::released},
-    {"Summary", Action::summary},
-    {"ClientDied", Action::clientDied},
-    {"TimedOut", Action::timedOut},
-    {"TurnedOn", Action::turnedOn},
-    {"TurnedOff", Action::turnedOff},
-    {"CapExpired", Action::capExpired},
-}};
+/// The action word that begins `rest` and a space follows, with its length, or nothing. No two
+/// of the words can both match, so the order in which they are tried does not matter; they are
+/// told apart by their first letter and then compared whole.
+std::optional<std::pair<Action, std::size_t>> actionWordAt(std::string_view rest) {
+    std::optional<std::pair<Action, std::size_t>> found;
+    const auto match = [&](std::string_view word, Action action) {
+        if (rest.size() > word.size() && rest.substr(0, word.size()) == word &&
+            rest[word.size()] == ' ') {
+            found = {action, word.size()};
+        }
+        return found.has_value();
+    };
+    switch (rest.empty() ? '\0' : rest[0]) {
+        case 'C':
+            match("Created", Action::created) || match("ClientDied", Action::clientDied) ||
+                match("CapExpired", Action::capExpired);
+            break;
+        case 'R':
+            match("Released", Action::released);
+            break;
+        case 'S':
+            match("Summary", Action::summary);
+            break;
+        case 'T':
+            match("TimedOut", Action::timedOut) || match("TurnedOn", Action::turnedOn) ||
+                match("TurnedOff", Action::turnedOff);
+            break;
+        default:
+            break;
+    }
+    return found;
+}
 
 constexpr std::string_view kernelAssertion = "Kernel Assertion";
 
@@ -492,26 +514,32 @@ std::optional<double> PowerLog::parseTimestamp(std::string_view stamp) {
 }
 
 std::optional<double> PowerLog::parseDuration(std::string_view heldTime) {
-    const auto firstColon = heldTime.find(':');
-    if (firstColon == std::string_view::npos) return std::nullopt;
-    const auto hours = heldTime.substr(0, firstColon);
-    const auto rest = heldTime.substr(firstColon + 1);
-    // Exactly "MM:SS" must follow the hours.
-    if (rest.size() != 5 || rest[2] != ':') return std::nullopt;
-    const auto minutes = parseDigits(rest, 0, 2);
-    const auto seconds = parseDigits(rest, 3, 2);
-    if (hours.empty() || !minutes || !seconds || *minutes >= 60 || *seconds >= 60) {
-        return std::nullopt;
+    // Exactly "MM:SS" follows the hours, so the first colon is the one six bytes from the end (a
+    // colon among the hours fails their digit test below).
+    const std::size_t n = heldTime.size();
+    if (n < 7 || heldTime[n - 6] != ':' || heldTime[n - 3] != ':') return std::nullopt;
+    const int minutes = readDigits(heldTime, n - 5, 2);
+    const int seconds = readDigits(heldTime, n - 2, 2);
+    if (minutes < 0 || seconds < 0 || minutes >= 60 || seconds >= 60) return std::nullopt;
+    const auto hours = heldTime.substr(0, n - 6);
+    const std::int64_t restSeconds = minutes * 60 + seconds;
+
+    // Fifteen digits of hours, in seconds, stay far below 2^63; only longer ones need checking.
+    std::int64_t value = 0;
+    if (hours.size() <= 15) {
+        for (char digit : hours) {
+            if (!isDigit(digit)) return std::nullopt;
+            value = value * 10 + (digit - '0');
+        }
+        return static_cast<double>(value * 3600 + restSeconds);
     }
     constexpr auto maximum = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
     for (char digit : hours) {
         if (!isDigit(digit)) return std::nullopt;
         if (value > (maximum - (digit - '0')) / 10) return std::nullopt;
         value = value * 10 + (digit - '0');
     }
     // The total in seconds must fit as well as the hours do.
-    const std::int64_t restSeconds = *minutes * 60 + *seconds;
     if (value > (maximum - restSeconds) / 3600) return std::nullopt;
     return static_cast<double>(value * 3600 + restSeconds);
 }
@@ -541,15 +569,10 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
     for (std::size_t at = processStart; !action; ++at) {
         at = message.find(") ", at);
         if (at == std::string_view::npos) return std::nullopt;
-        const auto rest = message.substr(at + 2);
-        for (const auto& [word, candidate] : actionWords) {
-            if (rest.size() > word.size() && rest[0] == word[0] && startsWith(rest, word) &&
-                rest[word.size()] == ' ') {
-                action = candidate;
-                processEnd = at;
-                typeStart = at + 2 + word.size() + 1;
-                break;
-            }
+        if (const auto word = actionWordAt(message.substr(at + 2))) {
+            action = word->first;
+            processEnd = at;
+            typeStart = at + 2 + word->second + 1;
         }
     }
     if (*action == Action::created || *action == Action::turnedOn) return std::nullopt;
