@@ -48,13 +48,20 @@ std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t position) {
     return lead.length;
 }
 
-/// The length of the leading run of ASCII bytes, checked eight at a time.
+/// The length of the leading run of ASCII bytes, checked 32 and then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t position = from;
+    while (position + 32 <= bytes.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + position, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & highBits) break;
+        position += 32;
+    }
     while (position + 8 <= bytes.size()) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + position, 8);
-        if (word & 0x8080808080808080ULL) break;
+        if (word & highBits) break;
         position += 8;
     }
     while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80) {
