@@ -23,6 +23,15 @@ void preferHugePages(const void* begin, std::size_t count) {
     advise(begin, count, MADV_HUGEPAGE);
 }
 
+void populate(void* begin, std::size_t count) {
+#ifdef MADV_POPULATE_WRITE
+    advise(begin, count, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)count;
+#endif
+}
+
 void release(void* begin, std::size_t count) {
     advise(begin, count, MADV_DONTNEED);
 }

@@ -11,6 +11,10 @@ namespace DormiscopeCore::PageAdvice {
 /// changes.
 void preferHugePages(const void* begin, std::size_t count);
 
+/// Backs the range with memory now, as writing to it would, so that a later write into it, such as
+/// a read from a pipe, takes no page faults. Only a hint, like the one above.
+void populate(void* begin, std::size_t count);
+
 /// Hands the range's memory back to the system; its bytes read as zero afterwards.
 void release(void* begin, std::size_t count);
 

@@ -62,7 +62,8 @@ public:
         if (capacity_ > 0) ::munmap(data_, capacity_);
     }
 
-    /// Room for at least `minimum` more bytes after those read so far; grows by doubling.
+    /// Room for at least `minimum` more bytes after those read so far, of which the first
+    /// `minimum` are backed by memory already; grows by doubling.
     std::span<char> spare(std::size_t minimum) {
         if (capacity_ - size_ < minimum) {
             const std::size_t capacity = std::max(capacity_ * 2, size_ + minimum);
@@ -74,6 +75,9 @@ public:
             capacity_ = capacity;
             PageAdvice::preferHugePages(data_, capacity_);
         }
+        // Taken inside the read, the page faults would hold the pipe locked against the writer
+        // while the new pages are cleared.
+        PageAdvice::populate(data_ + size_, minimum);
         return {data_ + size_, capacity_ - size_};
     }
     void commit(std::size_t count) { size_ += count; }
