@@ -48,13 +48,20 @@ std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t position) {
     return lead.length;
 }
 
-/// The length of the leading run of ASCII bytes, checked eight at a time.
+/// The length of the leading run of ASCII bytes, checked 32 and then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t position = from;
+    while (position + 32 <= bytes.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + position, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & highBits) break;
+        position += 32;
+    }
     while (position + 8 <= bytes.size()) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + position, 8);
-        if (word & 0x8080808080808080ULL) break;
+        if (word & highBits) break;
         position += 8;
     }
     while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80) {
@@ -77,8 +84,12 @@ std::size_t firstIllFormed(std::string_view bytes) {
 
 }  // namespace
 
+bool isWellFormedUtf8(std::string_view bytes) {
+    return firstIllFormed(bytes) == bytes.size();
+}
+
 std::string repairUtf8(std::string&& bytes) {
-    if (firstIllFormed(bytes) == bytes.size()) return std::move(bytes);
+    if (isWellFormedUtf8(bytes)) return std::move(bytes);
     return repairUtf8(std::string_view(bytes));
 }
 
@@ -100,9 +111,11 @@ bool canonicallyLess(std::string_view a, std::string_view b) {
 }
 
 std::string repairUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    std::size_t position = 0;
+    // Nearly all text is well-formed: one check and one copy then do.
+    std::size_t position = firstIllFormed(bytes);
+    if (position == bytes.size()) return std::string(bytes);
+    std::string text(bytes.substr(0, position));
+    text.reserve(bytes.size() + 2);
     while (position < bytes.size()) {
         const std::size_t ascii = asciiPrefix(bytes, position);
         text.append(bytes.substr(position, ascii));

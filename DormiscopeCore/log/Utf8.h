@@ -9,6 +9,8 @@ namespace DormiscopeCore {
 /// each maximal subpart of an ill-formed sequence, as the Unicode Standard recommends. Valid
 /// input comes back unchanged.
 std::string repairUtf8(std::string_view bytes);
+/// Whether the bytes are well-formed UTF-8, so that repairing them would change nothing.
+bool isWellFormedUtf8(std::string_view bytes);
 /// The same for bytes the caller no longer needs: valid input is handed back without a copy.
 std::string repairUtf8(std::string&& bytes);
 

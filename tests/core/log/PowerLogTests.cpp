@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -464,6 +465,59 @@ TEST(PowerLogAssertions, OpenHoldsCloseAtStartLinesInStartIdPidOrder) {
                             hold(7, "10:00:00"),
                             assertion("late", "T", "", day + "11:20:00", day + "11:30:00"),
                             hold(8, "09:30:00")));
+}
+
+TEST(PowerLogAssertions, ManyHoldsOpenAtOnceStayApart) {
+    // 300 holds open at once, ids shared between PIDs, hold i held for i seconds; then every
+    // third is released. Each release finds its own hold, and the rest close at the end, the
+    // longest held first.
+    const auto message = [](int i, const std::string& action, int heldSeconds) {
+        const int pid = 100 + i % 7;
+        char held[16];
+        std::snprintf(held, sizeof held, "0:%02d:%02d", heldSeconds / 60, heldSeconds % 60);
+        return "PID " + std::to_string(pid) + "(p" + std::to_string(pid) + ") " + action + " T " +
+               held + " id:h" + std::to_string(i / 2);
+    };
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += line(day + "10:00:00", "Assertions", message(i, "Summary", i));
+    for (int i = 0; i < 300; i += 3) {
+        text += line(day + "11:00:00", "Assertions", message(i, "Released", 0));
+    }
+    std::vector<Assertion> expected;
+    const auto process = [](int i) { return "p" + std::to_string(100 + i % 7); };
+    for (int i = 0; i < 300; i += 3) {
+        expected.push_back(assertion(process(i), "T", "", day + "11:00:00", day + "11:00:00"));
+    }
+    for (int i = 299; i >= 0; --i) {
+        if (i % 3 == 0) continue;
+        expected.push_back({process(i), "T", "", at(day + "10:00:00") - i, at(day + "10:00:00")});
+    }
+    EXPECT_EQ(PowerLog::parse(text, at(day + "12:00:00")).assertions, expected);
+}
+
+TEST(PowerLogAssertions, IdsAreComparedAsDecodedText) {
+    // Two ill-formed bytes both read as U+FFFD, so these two messages name one hold.
+    const std::string text =
+        line(day + "10:00:00", "Assertions", "PID 1(a\xFF) Summary T 0:10:00 id:x\xFF") +
+        line(day + "10:30:00", "Assertions", "PID 1(a) Released T 0:40:00 id:x\xFE");
+    EXPECT_THAT(PowerLog::parse(text, at(day + "12:00:00")).assertions,
+                ElementsAre(assertion("a", "T", "", day + "09:50:00", day + "10:30:00")));
+}
+
+TEST(PowerLogLines, EachLineKeepsItsOwnDateAndZone) {
+    // Lines of one date in two zones, then the next day: each is converted on its own terms.
+    const std::string text =
+        "2024-05-01 10:00:00 +0200 Wake                \tWake\n"
+        "2024-05-01 10:00:00 +0000 Sleep               \tEntering Sleep state\n"
+        "2024-05-01 09:00:00 -0130 Wake                \tWake\n"
+        "2024-05-02 00:00:00 +0000 Sleep               \tEntering Sleep state\n";
+    EXPECT_THAT(
+        PowerLog::parse(text, at("2024-05-02 01:00:00")).stretches,
+        ElementsAre(stretch(PowerState::awake, day + "08:00:00", day + "10:00:00"),
+                    stretch(PowerState::asleep, day + "10:00:00", day + "10:30:00"),
+                    stretch(PowerState::awake, day + "10:30:00", "2024-05-02 00:00:00"),
+                    stretch(PowerState::asleep, "2024-05-02 00:00:00", "2024-05-02 01:00:00")));
 }
 
 TEST(PowerLog, EmptyOrUnrecognisableTextGivesNothing) {
