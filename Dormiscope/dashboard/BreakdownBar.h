@@ -13,6 +13,8 @@ namespace Dormiscope {
 /// A thin bar that divides its width between the parts of a day in proportion to their shares:
 /// one segment per visible part, 2 points apart, the part not in the log hatched.
 class BreakdownBar : public QWidget {
+    Q_OBJECT
+
 public:
     /// Half a minute out of 1440: a part with a smaller share (or one that is not a number) is
     /// not visible.

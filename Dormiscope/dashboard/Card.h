@@ -13,6 +13,8 @@ void cardBackground(QPainter& painter, const QRectF& rect, double radius);
 
 /// A widget drawn with the card look behind its children.
 class Card : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr double cornerRadius = 12;
 

@@ -19,6 +19,8 @@ class Workspace;
 /// The dashboard window's content: the day header over the timeline card and the side column,
 /// or, when no day can be shown, the status as a large title over the side column.
 class DashboardView : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr QSize minimumContentSize{1040, 600};
     static constexpr int sideColumnWidth = 340;

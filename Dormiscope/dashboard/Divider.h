@@ -6,6 +6,8 @@ namespace Dormiscope {
 
 /// A horizontal hairline across the width it is given.
 class Divider : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Divider(QWidget* parent = nullptr, double opacity = 1);
 

@@ -35,6 +35,8 @@ void FirstThatFits::refit() {
     hidden->hide();
     visible->setGeometry(rect());
     visible->show();
+    // A child's new content may change the height this widget asks for.
+    updateGeometry();
 }
 
 }  // namespace Dormiscope

@@ -7,6 +7,8 @@ namespace Dormiscope {
 /// Shows the first of its two children whose natural width fits its own width, else the second.
 /// It takes all the width it is offered and is as tall as the taller child.
 class FirstThatFits : public QWidget {
+    Q_OBJECT
+
 public:
     FirstThatFits(QWidget* first, QWidget* second, QWidget* parent = nullptr);
 

@@ -14,6 +14,8 @@ class PartLabels;
 /// The day header: the day's title and, when the day has a breakdown, the breakdown bar with one
 /// label under each part. One accessible element named by `accessibilityText`.
 class Header : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Header(QWidget* parent = nullptr);
 

@@ -47,7 +47,7 @@ void HolderRow::setRow(const DashboardLines::Row& row, const std::vector<DayStri
     if (row == row_) return;
     row_ = row;
     share_ = shareText(row.percent);
-    holds_ = QLocale().toString(static_cast<qlonglong>(row.holds));
+    holds_ = holdsText(row.holds);
     setAccessibleName(QString::fromStdString(row.name));
     update();
 }
@@ -55,6 +55,10 @@ void HolderRow::setRow(const DashboardLines::Row& row, const std::vector<DayStri
 QString HolderRow::shareText(std::int64_t percent) {
     return tr("%lld%").replace(QStringLiteral("%lld"),
                                QLocale().toString(static_cast<qlonglong>(percent)));
+}
+
+QString HolderRow::holdsText(std::int64_t holds) {
+    return QLocale().toString(static_cast<qlonglong>(holds));
 }
 
 std::unique_ptr<QMenu> HolderRow::copyMenu() const {

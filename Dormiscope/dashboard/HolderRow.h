@@ -33,6 +33,8 @@ public:
 
     /// The share as shown: the whole percent in the user's locale with a percent sign.
     static QString shareText(std::int64_t percent);
+    /// The holds as shown: an integer in the user's locale, grouping separators included.
+    static QString holdsText(std::int64_t holds);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -13,6 +13,8 @@ namespace Dormiscope {
 /// One holder's lane: its spans as small bars over the day's dark-wake shading, on the same time
 /// axis as the day's strip.
 class LaneBar : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int laneHeight = 22;
     static constexpr double barHeight = 12;

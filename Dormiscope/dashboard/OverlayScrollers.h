@@ -11,6 +11,8 @@ namespace Dormiscope {
 /// style that answers `QStyle::SH_ScrollBar_Transient` with true; when the application's style
 /// changes, they get a new proxy of the new style.
 class OverlayScrollers : public QObject {
+    Q_OBJECT
+
 public:
     /// Installs the overlay scroll bars on `area`; the bridge lives as long as the area.
     static OverlayScrollers* install(QAbstractScrollArea* area);

@@ -1,5 +1,8 @@
 #include "Dormiscope/dashboard/PartLabel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -30,15 +33,16 @@ PartLabel::PartLabel(const DormiscopeCore::DayStory::Part& part, QWidget* parent
       label_(QString::fromStdString(part.label)) {}
 
 QSize PartLabel::sizeHint() const {
-    const QFontMetrics label(labelFont());
-    int width = label.horizontalAdvance(label_);
-    int height = label.height();
+    // Measured in fractions and rounded up, so a label shown at its natural width is never cut.
+    const QFontMetricsF label(labelFont());
+    double width = label.horizontalAdvance(label_);
+    double height = label.height();
     if (!figure_.isNull()) {
-        const QFontMetrics figure(figureFont());
+        const QFontMetricsF figure(figureFont());
         width = std::max(width, figure.horizontalAdvance(figure_));
         height += figure.height() + lineSpacing;
     }
-    return {width, height};
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
 QSize PartLabel::minimumSizeHint() const {

@@ -121,6 +121,12 @@ QSize PartLabels::minimumSize() const {
     return sizeHint();
 }
 
+void PartLabels::invalidate() {
+    QLayout::invalidate();
+    // New labels may change the row's height, which the layouts around it must hear of.
+    if (auto* widget = parentWidget()) widget->updateGeometry();
+}
+
 void PartLabels::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     std::vector<QSizeF> sizes;

@@ -36,6 +36,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     std::vector<DormiscopeCore::DayStory::Part> parts_;

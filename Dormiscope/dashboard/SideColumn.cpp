@@ -19,7 +19,6 @@ SideColumn::SideColumn(Workspace& workspace, QWidget* parent)
     viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -36,6 +35,7 @@ SideColumn::SideColumn(Workspace& workspace, QWidget* parent)
     column->addWidget(rightNow_);
     column->addStretch(1);
     setWidget(content);
+    content->setAutoFillBackground(false);
     OverlayScrollers::install(this);
 }
 

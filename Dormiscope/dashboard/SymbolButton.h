@@ -7,6 +7,8 @@ namespace Dormiscope {
 /// A plain tool button showing one of the application's symbols in the primary text colour,
 /// following appearance changes.
 class SymbolButton : public QToolButton {
+    Q_OBJECT
+
 public:
     SymbolButton(const QString& symbol, int symbolSize, QWidget* parent = nullptr);
 

@@ -93,12 +93,13 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rowsArea_->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
     rowsLayout_ = new QVBoxLayout(rows);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch(1);
     rowsArea_->setWidget(rows);
+    // The area fills its widget's background unless told otherwise after taking it.
+    rows->setAutoFillBackground(false);
     OverlayScrollers::install(rowsArea_);
     content->addWidget(rowsArea_, 1);
 

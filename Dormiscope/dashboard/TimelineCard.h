@@ -35,6 +35,7 @@ public:
         const std::vector<DormiscopeCore::DayStrip::Tick>& ticks);
 
     QWidget* stateRow() const { return stateRow_; }
+    StateStrip* strip() const { return strip_; }
     QLabel* emptyText() const { return emptyText_; }
     QWidget* columnHeader() const { return columnHeader_; }
     QWidget* divider() const { return divider_; }
