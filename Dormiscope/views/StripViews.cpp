@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSpacerItem>
 
+#include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/TextLabel.h"
 
 namespace Dormiscope {
@@ -106,10 +106,7 @@ TickRow::TickRow(int size, QWidget* parent)
 void TickRow::setTicks(const std::vector<DayStrip::Tick>& ticks) {
     if (ticks == ticks_ && layout_->count() > 0) return;
     ticks_ = ticks;
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(layout_);
     for (std::size_t i = 0; i < ticks_.size(); ++i) {
         const auto& tick = ticks_[i];
         auto* label = new TextLabel(QString::fromStdString(tick.label), size_,
@@ -117,7 +114,7 @@ void TickRow::setTicks(const std::vector<DayStrip::Tick>& ticks) {
                                     tick.isNow ? Palette::primaryText : Palette::secondaryText);
         layout_->addWidget(label, 0, Qt::AlignVCenter);
         if (i + 1 < ticks_.size()) {
-            layout_->addItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+            addFlexibleSpace(layout_, 8);
         }
     }
 }
