@@ -57,6 +57,8 @@ DashboardWindow::DashboardWindow(DashboardActions actions, Workspace& workspace,
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 2, 8, 2);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Inside a toolbar a widget draws in the button text colour unless told otherwise.
+    status_->setForegroundRole(QPalette::WindowText);
     row->addWidget(status_, 1);
     row->addWidget(stepper_);
     refresh_->setText(tr("Refresh"));

@@ -30,6 +30,7 @@ DayStepper::DayStepper(DashboardActions actions, QWidget* parent)
     connect(forward_, &QToolButton::clicked, this, [this] { actions_.nextDay(); });
 
     label_->setContentsMargins(6, 0, 6, 0);
+    label_->setForegroundRole(QPalette::WindowText);
     // The label always shows in full: the stepper grows with it.
     label_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 

@@ -13,6 +13,8 @@ namespace Dormiscope {
 /// The toolbar's day stepper: a back chevron (an older day), the selected day's label and a
 /// forward chevron (a newer day), each chevron disabled where there is no day to go to.
 class DayStepper : public QWidget {
+    Q_OBJECT
+
 public:
     explicit DayStepper(DashboardActions actions, QWidget* parent = nullptr);
 

@@ -52,7 +52,6 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     stateHeading->setFixedWidth(static_cast<int>(widths.label));
     state->addWidget(stateHeading);
     strip_ = new StateStrip(stripHeight, stripRadius, stripOverhang, stateRow_);
-    strip_->setAccessibleName(tr("Timeline of the last 24 hours"));
     state->addWidget(strip_, 1);
     content->addWidget(stateRow_);
 

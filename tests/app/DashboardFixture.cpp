@@ -7,8 +7,9 @@
 #include <unicode/locid.h>
 
 #include "DormiscopeCore/text/Calendar.h"
+#include "MenuFixtures.h"
 
-namespace DormiscopeFixtures {
+namespace DormiscopeTest {
 
 using namespace DormiscopeCore;
 
@@ -44,11 +45,11 @@ const std::vector<std::pair<double, double>> darkWakes = {
 
 NightSummary window(int daysBack, int holderCount) {
     NightSummary day;
-    const Instant end = dashboardReadAt() - daysBack * 24 * hour;
+    const Instant end = fixtureReadAt() - daysBack * 24 * hour;
     const Instant start = end - 24 * hour;
     day.window = DateInterval::between(start, end);
-    // The third window lacks the morning: the log was cleared then.
-    const double logStart = daysBack == 2 ? 5 : 0;
+    // The newest window lacks its first hours: the log was cleared then.
+    const double logStart = daysBack == 0 ? 5 : 0;
     // Later nights start an hour earlier, so the days differ.
     const double sleepAt = 15 - daysBack % 3 * 0.5;
     const double wakeAt = 23 - daysBack % 2 * 0.25;
@@ -111,21 +112,16 @@ NightSummary window(int daysBack, int holderCount) {
 
 }  // namespace
 
-Instant dashboardReadAt() {
-    // 2024-05-02 06:00:00 UTC.
-    return Instant::sinceUnixEpoch(1714629600);
-}
-
 LogReport dashboardReport(int holders) {
     LogReport report;
-    report.readAt = dashboardReadAt();
+    report.readAt = fixtureReadAt();
     for (int day = 0; day < LogReport::dayCount; ++day) {
         report.days.push_back(window(day, day == 0 ? holders : std::max(holders - day, 1)));
     }
     return report;
 }
 
-DashboardLines dashboardLines(int dayIndex, int holders, const std::string& locale) {
+DashboardLines dashboardLines(int dayIndex, int holders, const icu::Locale& locale) {
     LiveStatus live;
     live.holders = std::vector<LiveHolder>{
         {"caffeinate command", 2, {"caffeinate"}},
@@ -135,8 +131,7 @@ DashboardLines dashboardLines(int dayIndex, int holders, const std::string& loca
     live.sleepIsNever = false;
     live.powerNap = true;
     return DashboardLines(live, ReportState::loaded(dashboardReport(holders)), dayIndex,
-                          dashboardReadAt() + 300, Calendar::gregorian("Europe/Berlin"),
-                          icu::Locale(locale.c_str()));
+                          fixtureReadAt() + 300, Calendar::gregorian("Europe/Berlin"), locale);
 }
 
-}  // namespace DormiscopeFixtures
+}  // namespace DormiscopeTest

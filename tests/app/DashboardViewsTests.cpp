@@ -66,7 +66,7 @@ QString choose(QMenu& menu, const QString& title) {
 }
 
 DashboardLines withoutDay() {
-    auto lines = DormiscopeFixtures::dashboardLines();
+    auto lines = DormiscopeTest::dashboardLines();
     lines.day.reset();
     lines.checks.clear();
     lines.status = "Reading the power log\u2026";
@@ -101,7 +101,7 @@ private slots:
     void init() { opened_ = previous_ = next_ = refreshed_ = 0; }
 
     void withADay() {
-        const auto lines = DormiscopeFixtures::dashboardLines();
+        const auto lines = DormiscopeTest::dashboardLines();
         auto dashboard = window(lines);
         dashboard->show();
         auto* view = dashboard->view();
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(!view->timelineCard()->isVisible());
         QTRY_COMPARE(view->sideColumn()->width(), view->width() - 24 - 24);
         // A day that arrives later takes its place, and the column its fixed width again.
-        dashboard->setLines(DormiscopeFixtures::dashboardLines());
+        dashboard->setLines(DormiscopeTest::dashboardLines());
         QTRY_COMPARE(view->sideColumn()->width(), DashboardView::sideColumnWidth);
         QVERIFY(!view->largeTitle()->isVisible());
     }
@@ -145,7 +145,7 @@ private slots:
     void stepperFollowsTheLines() {
         QFETCH(bool, canGoBack);
         QFETCH(bool, canGoForward);
-        auto lines = DormiscopeFixtures::dashboardLines();
+        auto lines = DormiscopeTest::dashboardLines();
         lines.canGoBack = canGoBack;
         lines.canGoForward = canGoForward;
         DayStepper stepper(actions());
@@ -161,7 +161,7 @@ private slots:
     }
 
     void chevronsAnswerOnlyInsideTheirCircle() {
-        auto lines = DormiscopeFixtures::dashboardLines();
+        auto lines = DormiscopeTest::dashboardLines();
         lines.canGoBack = true;
         DayStepper stepper(actions());
         stepper.setLines(lines);
@@ -173,7 +173,7 @@ private slots:
     }
 
     void refreshCallsRefreshOncePerClick() {
-        auto dashboard = window(DormiscopeFixtures::dashboardLines());
+        auto dashboard = window(DormiscopeTest::dashboardLines());
         dashboard->show();
         auto* refresh = dashboard->refreshButton();
         QCOMPARE(refresh->toolTip(), QStringLiteral("Read the power log again"));
@@ -186,12 +186,12 @@ private slots:
     }
 
     void openedOncePerShowing() {
-        auto dashboard = window(DormiscopeFixtures::dashboardLines());
+        auto dashboard = window(DormiscopeTest::dashboardLines());
         QCOMPARE(opened_, 0);
         dashboard->show();
         QCOMPARE(opened_, 1);
         // New texts rebuild the content; that is no showing.
-        dashboard->setLines(DormiscopeFixtures::dashboardLines(1));
+        dashboard->setLines(DormiscopeTest::dashboardLines(1));
         dashboard->setLines(withoutDay());
         QCOMPARE(opened_, 1);
         dashboard->hide();
@@ -200,7 +200,7 @@ private slots:
     }
 
     void neverSmallerThanItsMinimum() {
-        auto dashboard = window(DormiscopeFixtures::dashboardLines());
+        auto dashboard = window(DormiscopeTest::dashboardLines());
         QCOMPARE(dashboard->size(), DashboardWindow::defaultSize);
         dashboard->show();
         dashboard->resize(600, 400);
@@ -215,7 +215,7 @@ private slots:
         auto make = [&] {
             ++made;
             auto* window = new DashboardWindow(actions(), workspace_);
-            window->setLines(DormiscopeFixtures::dashboardLines());
+            window->setLines(DormiscopeTest::dashboardLines());
             return window;
         };
         auto* first = DashboardWindow::present(slot, make);
@@ -234,7 +234,7 @@ private slots:
     }
 
     void emptyTableShowsItsTextAndFootnote() {
-        auto lines = DormiscopeFixtures::dashboardLines();
+        auto lines = DormiscopeTest::dashboardLines();
         lines.day->table.rows.clear();
         lines.day->table.emptyText = "No dark wake in these 24 hours.";
         TimelineCard card(DashboardView::columnWidths);
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(card.footnote()->isVisible());
         QCOMPARE(card.footnote()->text(), QString::fromStdString(lines.day->table.footnote));
         // Rows again: the table comes back and the empty text goes.
-        card.setDay(*DormiscopeFixtures::dashboardLines().day);
+        card.setDay(*DormiscopeTest::dashboardLines().day);
         QVERIFY(!card.emptyText()->isVisible());
         QVERIFY(card.rowsArea()->isVisible());
         QVERIFY(card.footnote()->isVisible());
@@ -256,16 +256,16 @@ private slots:
 
     void rowsFollowTheTable() {
         TimelineCard card(DashboardView::columnWidths);
-        card.setDay(*DormiscopeFixtures::dashboardLines(0, 8).day);
+        card.setDay(*DormiscopeTest::dashboardLines(0, 8).day);
         QCOMPARE(card.rows().size(), 8u);
-        card.setDay(*DormiscopeFixtures::dashboardLines(0, 3).day);
+        card.setDay(*DormiscopeTest::dashboardLines(0, 3).day);
         QCOMPARE(card.rows().size(), 3u);
         QCOMPARE(card.rowsArea()->widget()->findChildren<HolderRow*>().size(), 3);
     }
 
     void emphasisedAndPlainLanes() {
         DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
-        const auto day = *DormiscopeFixtures::dashboardLines().day;
+        const auto day = *DormiscopeTest::dashboardLines().day;
         TimelineCard card(DashboardView::columnWidths);
         card.setDay(day);
         const auto& rows = card.rows();
@@ -303,7 +303,7 @@ private slots:
     }
     void holderRowCopyMenu() {
         QFETCH(bool, withName);
-        auto row = DormiscopeFixtures::dashboardLines().day->table.rows.front();
+        auto row = DormiscopeTest::dashboardLines().day->table.rows.front();
         QVERIFY(row.copyName.has_value());
         QCOMPARE(row.copySources.size(), 2u);
         if (!withName) row.copyName.reset();
@@ -340,7 +340,7 @@ private slots:
         QFETCH(QStringList, sources);
         QFETCH(bool, withName);
         QFETCH(QStringList, expected);
-        auto row = DormiscopeFixtures::dashboardLines().rightNow.rows.front();
+        auto row = DormiscopeTest::dashboardLines().rightNow.rows.front();
         row.copySources.clear();
         for (const auto& source : sources) {
             row.copySources.push_back({"Copy " + source.toStdString(), source.toStdString()});
@@ -405,7 +405,7 @@ private slots:
     }
 
     void accessibleNames() {
-        auto dashboard = window(DormiscopeFixtures::dashboardLines(2));
+        auto dashboard = window(DormiscopeTest::dashboardLines(2));
         QCOMPARE(dashboard->stepper()->backButton()->accessibleName(),
                  QStringLiteral("Previous day"));
         QCOMPARE(dashboard->stepper()->forwardButton()->accessibleName(),
@@ -425,7 +425,7 @@ private slots:
     }
 
     void ticksFallBackToEveryOtherTick() {
-        const auto ticks = DormiscopeFixtures::dashboardLines().day->ticks;
+        const auto ticks = DormiscopeTest::dashboardLines().day->ticks;
         QCOMPARE(ticks.size(), 7u);
         const auto every = TimelineCard::everyOtherTick(ticks);
         QCOMPARE(every.size(), 4u);
@@ -447,7 +447,7 @@ private slots:
 
     void overlayScrollBarsFollowTheStyle() {
         SideColumn column(workspace_);
-        column.setLines(DormiscopeFixtures::dashboardLines());
+        column.setLines(DormiscopeTest::dashboardLines());
         column.resize(340, 120);
         column.show();
         auto transient = [&] {
