@@ -19,6 +19,7 @@
 #include "Appearances.h"
 #include "DashboardFixture.h"
 #include "Dormiscope/dashboard/BreakdownBar.h"
+#include "Dormiscope/dashboard/CheckRow.h"
 #include "Dormiscope/dashboard/DashboardView.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/dashboard/DayStepper.h"
@@ -29,8 +30,12 @@
 #include "Dormiscope/dashboard/RightNowSection.h"
 #include "Dormiscope/dashboard/SideColumn.h"
 #include "Dormiscope/dashboard/TimelineCard.h"
+#include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/EnergySettingsLink.h"
 #include "Dormiscope/views/Palette.h"
 #include "Dormiscope/views/StripViews.h"
+#include "Dormiscope/views/SymbolView.h"
+#include "Dormiscope/views/TextLabel.h"
 #include "FakeWorkspace.h"
 #include "Rendering.h"
 
@@ -40,6 +45,8 @@ using DormiscopeCore::DashboardLines;
 using DormiscopeCore::DayStory;
 using DormiscopeCore::PowerState;
 using DormiscopeCore::RightNow;
+
+Q_DECLARE_METATYPE(DashboardLines::Check)
 
 namespace {
 
@@ -54,6 +61,15 @@ QStringList entries(const QMenu& menu) {
 
 QString label(const CopyItem& item) {
     return QString::fromStdString(item.label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+/// The texts of the labels inside `widget`, in creation order.
+QStringList texts(const QWidget& widget) {
+    QStringList shown;
+    for (const auto* label : widget.findChildren<TextLabel*>()) {
+        if (label->isVisibleTo(&widget)) shown << label->text();
+    }
+    return shown;
 }
 
 /// Chooses the entry titled `title` and answers what the clipboard then holds.
@@ -351,6 +367,68 @@ private slots:
         QCOMPARE(entries(*menu), expected);
         for (const auto& source : sources) QCOMPARE(choose(*menu, "Copy " + source), source);
         if (withName) QCOMPARE(choose(*menu, "Copy name"), QStringLiteral("Name & Co"));
+    }
+
+    void checkRowsShowTheirKind_data() {
+        using Kind = DashboardLines::Check::Kind;
+        QTest::addColumn<DashboardLines::Check>("check");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("links");
+        const auto link = DashboardLines::Link::energySettings(icu::Locale("en_US"));
+        QTest::addRow("never, with its link")
+            << DashboardLines::Check{Kind::never, "Sleep is set to Never", "Turn it off.", link}
+            << "exclamationmark.triangle" << int(QFont::DemiBold)
+            << QStringList{"Sleep is set to Never", "Turn it off."} << 1;
+        QTest::addRow("hot, without a link")
+            << DashboardLines::Check{Kind::hot, "It ran hot", "Twice.", std::nullopt}
+            << "thermometer.high" << int(QFont::DemiBold) << QStringList{"It ran hot", "Twice."}
+            << 0;
+        QTest::addRow("nothing to check, no detail")
+            << DashboardLines::Check{Kind::none, "Nothing to check", "", std::nullopt}
+            << "checkmark" << int(QFont::Normal) << QStringList{"Nothing to check"} << 0;
+    }
+    void checkRowsShowTheirKind() {
+        QFETCH(DashboardLines::Check, check);
+        QFETCH(QString, symbol);
+        QFETCH(int, weight);
+        QFETCH(QStringList, shown);
+        QFETCH(int, links);
+        CheckRow row(check, workspace_);
+        QCOMPARE(row.findChild<SymbolView*>()->look().symbol, symbol);
+        QCOMPARE(texts(row), shown);
+        QCOMPARE(row.findChildren<TextLabel*>().front()->font().weight(), weight);
+        const auto found = row.findChildren<EnergySettingsLink*>();
+        QCOMPARE(found.size(), links);
+        if (links > 0) {
+            QCOMPARE(found.front()->url(), QString::fromStdString(check.link->url));
+            QCOMPARE(found.front()->text(), QString::fromStdString(check.link->title));
+        }
+    }
+
+    void rightNowFollowsItsStyle() {
+        auto now = DormiscopeTest::dashboardLines().rightNow;
+        QCOMPARE(now.style, RightNow::Style::keptAwake);
+        RightNowSection section;
+        section.setNow(now);
+        QStringList expected{"Right now"};
+        for (const auto& row : now.rows) {
+            expected << QString::fromStdString(row.name) << QString::fromStdString(row.detail);
+        }
+        expected << QString::fromStdString(*now.footnote);
+        QCOMPARE(texts(section), expected);
+        QCOMPARE(section.findChild<Chip*>()->text(), QString::fromStdString(*now.chip));
+
+        // Unknown: the title and the subtitle, no chip and no rows even when some are present.
+        RightNow unknown(DormiscopeCore::LiveStatus(), icu::Locale("en_US"));
+        QCOMPARE(unknown.style, RightNow::Style::unknown);
+        unknown.chip.reset();
+        unknown.rows = now.rows;
+        section.setNow(unknown);
+        QCOMPARE(texts(section), (QStringList{"Right now", QString::fromStdString(unknown.title),
+                                              QString::fromStdString(*unknown.subtitle)}));
+        QCOMPARE(section.findChild<Chip*>(), nullptr);
     }
 
     void breakdownBarDrawsItsSegmentsAndHatch() {
