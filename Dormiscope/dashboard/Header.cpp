@@ -1,6 +1,7 @@
 #include "Dormiscope/dashboard/Header.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,6 +16,25 @@ namespace Dormiscope {
 using DormiscopeCore::DashboardLines;
 
 namespace {
+
+/// The header as assistive technology sees it: one heading named by its accessible name, whose
+/// title, bar and labels are not read one by one.
+class HeaderAccessible : public QAccessibleWidget {
+public:
+    explicit HeaderAccessible(QWidget* header) : QAccessibleWidget(header, QAccessible::Heading) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* headerAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(Header::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new HeaderAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
 
 constexpr int spacing = 12;
 constexpr int barSpacing = 8;
@@ -41,6 +61,11 @@ Header::Header(QWidget* parent)
     breakdown->addWidget(bar_);
     breakdown->addWidget(labelRow_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    static const bool installed = [] {
+        QAccessible::installFactory(headerAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void Header::setDay(const DashboardLines::Day& day) {

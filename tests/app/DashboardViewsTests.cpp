@@ -3,6 +3,7 @@
 // overlay scroll bars and the breakdown bar's drawing.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -475,6 +476,11 @@ private slots:
         Header header;
         header.setDay(day);
         QCOMPARE(header.accessibleName(), QString::fromStdString(Header::accessibilityText(day)));
+        auto* element = QAccessible::queryAccessibleInterface(&header);
+        QCOMPARE(element->role(), QAccessible::Heading);
+        QCOMPARE(element->childCount(), 0);
+        QCOMPARE(element->text(QAccessible::Name),
+                 QString::fromStdString(Header::accessibilityText(day)));
         day.breakdown.clear();
         header.setDay(day);
         header.show();
