@@ -2,8 +2,6 @@
 // that changed something, a step to another day) with twenty holders in the table, and
 // repainting the timeline card, which happens on every scroll and resize.
 
-#include <cstdlib>
-
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -63,14 +61,3 @@ void BM_TimelineCardRepaint(benchmark::State& state) {
 BENCHMARK(BM_TimelineCardRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "Europe/Berlin");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return EXIT_SUCCESS;
-}
