@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "Appearances.h"
 #include "DashboardFixture.h"
@@ -506,6 +507,23 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(HolderRow::holdsText(1284), QStringLiteral("1.284"));
         QLocale::setDefault(saved);
+    }
+
+    void germanTexts() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral("Dormiscope_de"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&german);
+        auto dashboard = window(DormiscopeTest::dashboardLines(0, 6, icu::Locale("de_DE")));
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(dashboard->refreshButton()->toolTip(),
+                 QStringLiteral("Energieprotokoll erneut lesen"));
+        QCOMPARE(dashboard->stepper()->backButton()->accessibleName(),
+                 QStringLiteral("Vorheriger Tag"));
+        QCOMPARE(texts(*dashboard->view()->timelineCard()).front(),
+                 QStringLiteral("Was den Mac im Dark Wake hielt"));
+        QCoreApplication::installTranslator(&german);
+        QCOMPARE(HolderRow::shareText(42), QStringLiteral("42 %"));
+        QCoreApplication::removeTranslator(&german);
     }
 
     void ticksFallBackToEveryOtherTick() {
