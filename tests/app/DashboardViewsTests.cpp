@@ -136,6 +136,20 @@ private slots:
         QCOMPARE(view->sideColumn()->width(), DashboardView::sideColumnWidth);
     }
 
+    void stripTicksAndLanesShareOneAxis() {
+        auto dashboard = window(DormiscopeTest::dashboardLines());
+        dashboard->show();
+        auto* card = dashboard->view()->timelineCard();
+        QTRY_VERIFY(!card->rows().empty() && card->rows().front()->lane()->width() > 0);
+        auto span = [card](const QWidget* widget) {
+            const QPoint left = widget->mapTo(card, QPoint(0, 0));
+            return std::pair(left.x(), left.x() + widget->width());
+        };
+        const auto strip = span(card->strip());
+        QCOMPARE(span(card->ticks()), strip);
+        for (const auto* row : card->rows()) QCOMPARE(span(row->lane()), strip);
+    }
+
     void withoutADay() {
         const auto lines = withoutDay();
         auto dashboard = window(lines);
