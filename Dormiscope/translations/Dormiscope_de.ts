@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Dormiscope::DashboardWindow</name>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Read the power log again</source>
+        <translation>Energieprotokoll erneut lesen</translation>
+    </message>
+</context>
+<context>
     <name>Dormiscope::DayBlock</name>
     <message>
         <source>Last 24 hours</source>
@@ -18,6 +29,24 @@
     <message>
         <source>Awake</source>
         <translation>Wach</translation>
+    </message>
+</context>
+<context>
+    <name>Dormiscope::DayStepper</name>
+    <message>
+        <source>Previous day</source>
+        <translation>Vorheriger Tag</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Nächster Tag</translation>
+    </message>
+</context>
+<context>
+    <name>Dormiscope::HolderRow</name>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld %</translation>
     </message>
 </context>
 <context>
@@ -55,10 +84,51 @@
     </message>
 </context>
 <context>
+    <name>Dormiscope::RightNowSection</name>
+    <message>
+        <source>Right now</source>
+        <translation>Gerade jetzt</translation>
+    </message>
+</context>
+<context>
+    <name>Dormiscope::SideColumn</name>
+    <message>
+        <source>Things to check</source>
+        <translation>Zu prüfen</translation>
+    </message>
+</context>
+<context>
     <name>Dormiscope::StateStrip</name>
     <message>
         <source>Timeline of the last 24 hours</source>
         <translation>Zeitleiste der letzten 24 Stunden</translation>
+    </message>
+</context>
+<context>
+    <name>Dormiscope::TimelineCard</name>
+    <message>
+        <source>What kept it in dark wake</source>
+        <translation>Was den Mac im Dark Wake hielt</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Aktivität</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Holds</source>
+        <translation>Anzahl</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "Appearances.h"
+#include "DashboardFixture.h"
+#include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/menu/MenuContent.h"
 #include "FakeWorkspace.h"
 #include "MenuFixtures.h"
@@ -59,8 +61,18 @@ std::unique_ptr<QWidget> menuWindow(const icu::Locale& locale) {
     return window;
 }
 
+/// The dashboard window at its default size, on the newest day of the seven-day fixture, whose
+/// first hours are missing from the log.
+std::unique_ptr<QWidget> dashboardWindow(const icu::Locale& locale) {
+    Dormiscope::DashboardActions actions{[] {}, [] {}, [] {}, [] {}};
+    auto window = std::make_unique<Dormiscope::DashboardWindow>(actions, workspace);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setLines(DormiscopeTest::dashboardLines(0, 6, locale));
+    return window;
+}
+
 std::vector<Window> windows() {
-    return {{QStringLiteral("menu"), menuWindow}};
+    return {{QStringLiteral("menu"), menuWindow}, {QStringLiteral("dashboard"), dashboardWindow}};
 }
 
 }  // namespace
@@ -79,7 +91,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the folder %s\n", argv[1]);
         return 1;
     }
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
     const std::vector<Language> languages{
         {QString(), icu::Locale("en_US"), QString()},
@@ -90,6 +101,8 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (const Language& language : languages) {
+        // Numbers the application formats itself follow the user's locale.
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale.getName())));
         QTranslator translator;
         if (!language.translation.isEmpty()) {
             if (!translator.load(language.translation, QStringLiteral(":/i18n"))) return 1;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "Dormiscope/dashboard/ColumnWidths.h"
+#include "DormiscopeCore/lines/DashboardLines.h"
+
+class QMenu;
+
+namespace Dormiscope {
+
+class LaneBar;
+
+/// One row of the holder table: the holder's name and sources, its lane over the day's dark-wake
+/// shading, its share, time and holds, and a context menu that copies parts of the row.
+class HolderRow : public QWidget {
+    Q_OBJECT
+
+public:
+    HolderRow(ColumnWidths widths, QWidget* parent = nullptr);
+
+    void setRow(const DormiscopeCore::DashboardLines::Row& row,
+                const std::vector<DormiscopeCore::DayStrip::Span>& shading);
+
+    LaneBar* lane() const { return lane_; }
+
+    /// The row's copy menu: one entry per source, a divider, the name's entry when the row has
+    /// one, then the whole row's entry.
+    std::unique_ptr<QMenu> copyMenu() const;
+
+    /// The share as shown: the whole percent in the user's locale with a percent sign.
+    static QString shareText(std::int64_t percent);
+    /// The holds as shown: an integer in the user's locale, grouping separators included.
+    static QString holdsText(std::int64_t holds);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QRectF nameRect() const;
+
+    ColumnWidths widths_;
+    DormiscopeCore::DashboardLines::Row row_;
+    LaneBar* lane_;
+    QString share_;
+    QString holds_;
+};
+
+}  // namespace Dormiscope

@@ -1,0 +1,63 @@
+// The dashboard window's two costs that a user can feel: taking new texts (a read, a live tick
+// that changed something, a step to another day) with twenty holders in the table, and
+// repainting the timeline card, which happens on every scroll and resize.
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include "DashboardFixture.h"
+#include "Dormiscope/dashboard/DashboardView.h"
+#include "Dormiscope/dashboard/DashboardWindow.h"
+#include "Dormiscope/dashboard/TimelineCard.h"
+#include "Dormiscope/platform/Workspace.h"
+
+namespace {
+
+constexpr int holders = 20;
+
+class NoWorkspace : public Dormiscope::Workspace {
+public:
+    bool open(const QString&) override { return false; }
+};
+
+Dormiscope::DashboardActions noActions() {
+    return {[] {}, [] {}, [] {}, [] {}};
+}
+
+/// Two dashboards with twenty holders each whose texts all differ, taken in turn, each laid out
+/// before the next: every pass rebuilds the table's rows and the header.
+void BM_DashboardNewLines(benchmark::State& state) {
+    NoWorkspace workspace;
+    Dormiscope::DashboardWindow window(noActions(), workspace);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const auto newest = DormiscopeTest::dashboardLines(0, holders);
+    const auto older = DormiscopeTest::dashboardLines(1, holders + 1);
+    window.setLines(newest);
+    window.show();
+    QApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        window.setLines(flip ? newest : older);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_DashboardNewLines)->Unit(benchmark::kMicrosecond);
+
+/// One full repaint of the timeline card with twenty holder rows, at the default window size.
+void BM_TimelineCardRepaint(benchmark::State& state) {
+    NoWorkspace workspace;
+    Dormiscope::DashboardWindow window(noActions(), workspace);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.setLines(DormiscopeTest::dashboardLines(0, holders));
+    window.show();
+    QApplication::processEvents();
+    auto* card = window.view()->timelineCard();
+    for (auto _ : state) card->repaint();
+    state.counters["width"] = card->width();
+    state.counters["height"] = card->height();
+}
+BENCHMARK(BM_TimelineCardRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
