@@ -1,0 +1,94 @@
+#include "Dormiscope/app/MenuWindow.h"
+
+#include <algorithm>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace Dormiscope {
+
+namespace {
+
+// A click on the tray icon that closed the popup arrives as an activation right after it.
+constexpr qint64 closingClickMilliseconds = 300;
+
+}  // namespace
+
+MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowTitle(QStringLiteral("Dormiscope"));
+    setPopup(true);
+    auto* dashboard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    connect(dashboard, &QShortcut::activated, this, &MenuWindow::dashboardShortcut);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &MenuWindow::quitShortcut);
+}
+
+void MenuWindow::setContent(QWidget* content) {
+    if (content == content_) return;
+    delete content_;
+    content_ = content;
+    if (content) layout_->addWidget(content);
+}
+
+void MenuWindow::setPopup(bool popup) {
+    const bool visible = isVisible();
+    setWindowFlags(popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window);
+    if (visible) show();
+}
+
+void MenuWindow::toggle(std::optional<QRect> anchor) {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    if (isPopup() && sinceHidden_.isValid() && sinceHidden_.elapsed() < closingClickMilliseconds) {
+        return;
+    }
+    present(anchor);
+}
+
+void MenuWindow::present(std::optional<QRect> anchor) {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    const QRect at = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
+    const QScreen* screen = QGuiApplication::screenAt(at.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    adjustSize();
+    if (screen) move(placement(sizeHint().expandedTo(size()), at, screen->availableGeometry()));
+    show();
+    raise();
+    activateWindow();
+}
+
+QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
+    // Centres from the edges' sum: QRect::center() rounds an even width down by one.
+    const bool below = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
+    int x = anchor.x() + (anchor.width() - size.width()) / 2;
+    int y = below ? anchor.bottom() + 1 : anchor.top() - size.height();
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+void MenuWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) emit shown();
+}
+
+void MenuWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) sinceHidden_.start();
+}
+
+}  // namespace Dormiscope
