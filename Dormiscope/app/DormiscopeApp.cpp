@@ -2,15 +2,48 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPainter>
 
+#include "Dormiscope/app/AppLanguage.h"
 #include "Dormiscope/platform/linux/AutostartLoginItem.h"
 #include "Dormiscope/platform/linux/DesktopWorkspace.h"
 #include "Dormiscope/platform/linux/LogindWakeObserver.h"
 #include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
 #include "Dormiscope/platform/linux/SystemTray.h"
+#include "Dormiscope/views/Icons.h"
 #include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
+
+namespace {
+
+/// The tray icon of a symbol: white on a dark outline, so that it reads on light and dark panels
+/// alike, at the sizes panels use.
+QIcon trayIcon(const QString& symbol) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const int size : {16, 22, 24, 32}) {
+            const qreal glyph = size - 2;
+            const QPixmap outline = Icons::pixmap(symbol, QColor(0, 0, 0, 160), glyph, ratio);
+            const QPixmap face = Icons::pixmap(symbol, Qt::white, glyph, ratio);
+            QPixmap result(QSize(size, size) * ratio);
+            result.setDevicePixelRatio(ratio);
+            result.fill(Qt::transparent);
+            QPainter painter(&result);
+            for (const QPointF offset :
+                 {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(0, 1), QPointF(2, 1),
+                  QPointF(0, 2), QPointF(1, 2), QPointF(2, 2)}) {
+                painter.drawPixmap(offset, outline);
+            }
+            painter.drawPixmap(QPointF(1, 1), face);
+            painter.end();
+            icon.addPixmap(result);
+        }
+    }
+    return icon;
+}
+
+}  // namespace
 
 DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
@@ -24,9 +57,25 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     }
 
     menuWindow_ = std::make_unique<MenuWindow>();
-    connect(menuWindow_.get(), &MenuWindow::shown, this, [this] { bridge_->model().opened(); });
-    connect(menuWindow_.get(), &MenuWindow::dashboardShortcut, this, &DormiscopeApp::openDashboard);
-    connect(menuWindow_.get(), &MenuWindow::quitShortcut, this, &DormiscopeApp::quit);
+    menuContent_ = new MenuContent(
+        bridge_->model().lines(), menuActions(),
+        {
+            .openWindow =
+                [this](const QString& id) {
+                    if (id == MenuContent::dashboardWindowID && openDashboardWindow_)
+                        openDashboardWindow_();
+                },
+            .activate = [this] { activateOtherWindows(); },
+            .dismiss =
+                [this] {
+                    // Without a tray the menu window is the only way
+                    // back in: it stays.
+                    if (menuWindow_->isPopup()) menuWindow_->hide();
+                },
+            .terminate = &DormiscopeApp::quit,
+        },
+        *services_.workspace);
+    menuWindow_->setContent(menuContent_);
 
     Tray& tray = *services_.tray;
     connect(&tray, &Tray::activated, this,
@@ -68,35 +117,23 @@ DashboardActions DormiscopeApp::dashboardActions() {
     };
 }
 
-void DormiscopeApp::openDashboard() {
-    if (openDashboardWindow_) openDashboardWindow_();
-    // The dashboard comes forward by itself when it is shown; the menu window then goes.
-    if (menuWindow_->isPopup()) menuWindow_->hide();
-}
-
-void DormiscopeApp::checkForUpdates() {
-    if (menuWindow_->isPopup()) menuWindow_->hide();
-    services_.updater->checkForUpdates();
+void DormiscopeApp::activateOtherWindows() {
+    // Linux has no application to activate: the application's other windows come forward.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == menuWindow_.get() || !window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void DormiscopeApp::quit() {
     QCoreApplication::quit();
 }
 
-QString DormiscopeApp::appLanguage(const QStringList& uiLanguages, const QStringList& shipped) {
-    for (const QString& wanted : uiLanguages) {
-        const QLocale::Language language = QLocale(wanted).language();
-        if (language == QLocale::English) return QStringLiteral("en");
-        for (const QString& offered : shipped) {
-            if (language != QLocale::C && QLocale(offered).language() == language) return offered;
-        }
-    }
-    return QStringLiteral("en");
-}
-
 void DormiscopeApp::rebuild() {
     const DormiscopeCore::MenuLines lines = bridge_->model().lines();
     services_.tray->setSymbol(QString::fromStdString(lines.icon));
+    menuContent_->setLines(lines);
 }
 
 int runApplication(int argc, char** argv) {
@@ -107,8 +144,9 @@ int runApplication(int argc, char** argv) {
     // The application lives in the tray: closing a window does not end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    const QString language =
-        DormiscopeApp::appLanguage(QLocale::system().uiLanguages(), {QStringLiteral("de")});
+    // The same language is the one the core's texts are written in (its display locale).
+    const QString language = appLanguage(QLocale::system().uiLanguages(), shippedLanguages());
+    installTranslation(application, language);
 
     auto workspace = std::make_unique<DesktopWorkspace>();
     Workspace& opener = *workspace;
@@ -118,7 +156,7 @@ int runApplication(int argc, char** argv) {
         .locale = DormiscopeCore::dormiscopeDisplayLocale(icu::Locale::getDefault(),
                                                           language.toStdString()),
         .workspace = std::move(workspace),
-        .tray = std::make_unique<SystemTray>([](const QString&) { return QIcon(); }),
+        .tray = std::make_unique<SystemTray>(trayIcon),
         .wakeObserver = std::make_unique<LogindWakeObserver>(),
         .loginItem = std::make_unique<AutostartLoginItem>(
             AutostartLoginItem::userConfigHome(), QCoreApplication::applicationFilePath(),

@@ -12,6 +12,7 @@
 #include "Dormiscope/app/MenuWindow.h"
 #include "Dormiscope/app/ModelBridge.h"
 #include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/menu/MenuContent.h"
 #include "Dormiscope/platform/LoginItem.h"
 #include "Dormiscope/platform/Tray.h"
 #include "Dormiscope/platform/Updater.h"
@@ -38,7 +39,7 @@ struct AppServices {
 
 /// The tray application: starts the updater and the model with its launch read, its live-status
 /// tick and its wake refresh, then shows the tray icon and the menu window, and builds the
-/// closures through which the views act.
+/// closures through which the views act. The tray icon and the menu follow the model's lines.
 class DormiscopeApp : public QObject {
     Q_OBJECT
 
@@ -49,6 +50,7 @@ public:
 
     ModelBridge& bridge() { return *bridge_; }
     MenuWindow& menuWindow() { return *menuWindow_; }
+    MenuContent& menuContent() { return *menuContent_; }
     Workspace& workspace() { return *services_.workspace; }
 
     /// What the menu's views may do.
@@ -56,27 +58,22 @@ public:
     /// What the dashboard's views may do.
     DashboardActions dashboardActions();
 
-    /// Sets what shows the dashboard window ("Open Dashboard…" and Ctrl+D).
+    /// Sets what shows the dashboard window ("Open Dashboard…" and Ctrl+D); until then those
+    /// only close the menu.
     void setDashboardOpener(std::function<void()> open) { openDashboardWindow_ = std::move(open); }
-    /// Shows the dashboard window, brings the application forward and closes the menu window.
-    void openDashboard();
-    /// Closes the menu window, brings the application forward and checks for updates.
-    void checkForUpdates();
-    /// Ends the application, asking nothing.
+    /// Ends the application, asking nothing. A log read still running is left to finish alone.
     static void quit();
-
-    /// The language of the application's texts: the first of the user's `uiLanguages` (most
-    /// preferred first, such as "de-DE") whose language the application has a translation for
-    /// (`shipped`, such as "de"; English is always there), else "en".
-    static QString appLanguage(const QStringList& uiLanguages, const QStringList& shipped);
 
 private:
     /// Brings the tray icon and the menu window up to date with the model.
     void rebuild();
+    /// Brings the application's windows but the menu forward.
+    void activateOtherWindows();
 
     AppServices services_;
     std::unique_ptr<ModelBridge> bridge_;
     std::unique_ptr<MenuWindow> menuWindow_;
+    MenuContent* menuContent_ = nullptr;
     std::function<void()> openDashboardWindow_;
 };
 

@@ -6,8 +6,6 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QScreen>
-#include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace Dormiscope {
@@ -25,10 +23,6 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     setWindowTitle(QStringLiteral("Dormiscope"));
     setPopup(true);
-    auto* dashboard = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    connect(dashboard, &QShortcut::activated, this, &MenuWindow::dashboardShortcut);
-    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, this, &MenuWindow::quitShortcut);
 }
 
 void MenuWindow::setContent(QWidget* content) {
@@ -79,11 +73,6 @@ QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
     x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
     y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
     return {x, y};
-}
-
-void MenuWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) emit shown();
 }
 
 void MenuWindow::hideEvent(QHideEvent* event) {

@@ -39,16 +39,7 @@ public:
     /// `screen`.
     static QPoint placement(QSize size, QRect anchor, QRect screen);
 
-signals:
-    /// The window was shown; once each time it opens, never when its content changes.
-    void shown();
-    /// Ctrl+D (⌘D on a Mac) while the window has the keyboard focus.
-    void dashboardShortcut();
-    /// Ctrl+Q (⌘Q on a Mac) while the window has the keyboard focus.
-    void quitShortcut();
-
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -139,7 +139,7 @@ private:
             .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
             .locale = icu::Locale("en_US"),
             .tickInterval = tick,
-            .workspace = std::make_unique<FakeWorkspace>(),
+            .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
             .tray = std::move(tray),
             .wakeObserver = std::move(wake),
             .loginItem = std::move(loginItem),
@@ -307,11 +307,11 @@ private slots:
         app_->setDashboardOpener([&] { ++dashboards; });
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
-        app_->openDashboard();
+        app_->menuContent().openDashboard();
         QCOMPARE(dashboards, 1);
         QVERIFY(!app_->menuWindow().isVisible());
         emit tray_->menuWindowRequested();
-        app_->checkForUpdates();
+        app_->menuContent().checkForUpdates();
         QVERIFY(!app_->menuWindow().isVisible());
         QCOMPARE(updater_->checks, 1);
     }
@@ -328,22 +328,6 @@ private slots:
         QTRY_VERIFY(worker.expired());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-    }
-
-    void appLanguage_data() {
-        QTest::addColumn<QStringList>("uiLanguages");
-        QTest::addColumn<QString>("language");
-        QTest::addRow("German first") << QStringList{"de-DE", "en-US"} << "de";
-        QTest::addRow("Swiss German") << QStringList{"de-CH"} << "de";
-        QTest::addRow("English first") << QStringList{"en-GB", "de-DE"} << "en";
-        QTest::addRow("unshipped, then German") << QStringList{"fr-FR", "de-AT"} << "de";
-        QTest::addRow("nothing shipped") << QStringList{"fr-FR", "pt-BR"} << "en";
-        QTest::addRow("no languages") << QStringList{} << "en";
-    }
-    void appLanguage() {
-        QFETCH(QStringList, uiLanguages);
-        QFETCH(QString, language);
-        QCOMPARE(DormiscopeApp::appLanguage(uiLanguages, {QStringLiteral("de")}), language);
     }
 
     void placement_data() {

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
 #include "Dormiscope/platform/Workspace.h"
 
-/// A workspace that records the links it is asked to open and answers as told.
+namespace DormiscopeTest {
+
+/// Records every link it is asked to open and refuses those listed in `refused`.
 class FakeWorkspace : public Dormiscope::Workspace {
 public:
     bool open(const QString& url) override {
-        opened << url;
-        return answer;
+        opened.append(url);
+        return !refused.contains(url);
     }
 
+    QStringList refused;
     QStringList opened;
-    bool answer = true;
 };
+
+}  // namespace DormiscopeTest

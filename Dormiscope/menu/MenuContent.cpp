@@ -1,0 +1,145 @@
+#include "Dormiscope/menu/MenuContent.h"
+
+#include <QKeySequence>
+#include <QPainter>
+#include <QShortcut>
+#include <QShowEvent>
+
+#include "Dormiscope/menu/DayBlock.h"
+#include "Dormiscope/menu/LoginItemRow.h"
+#include "Dormiscope/menu/MenuRow.h"
+#include "Dormiscope/menu/RightNowBlock.h"
+#include "Dormiscope/menu/WarningBox.h"
+#include "Dormiscope/views/Layouts.h"
+#include "Dormiscope/views/Palette.h"
+
+namespace Dormiscope {
+
+namespace {
+
+/// A thin rule across the menu, inset 10 left and right, with `gap` above and below it.
+class Divider : public QWidget {
+public:
+    explicit Divider(int gap) : gap_(gap) {
+        setFixedHeight(2 * gap + 1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(10, gap_, width() - 20, 1), Palette::dividerFill.resolve());
+    }
+
+private:
+    int gap_;
+};
+
+void call(const std::function<void()>& action) {
+    if (action) action();
+}
+
+}  // namespace
+
+MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions actions,
+                         MenuWindowActions window, Workspace& workspace, QWidget* parent)
+    : QWidget(parent),
+      lines_(lines),
+      actions_(std::move(actions)),
+      window_(std::move(window)),
+      workspace_(workspace),
+      rightNow_(new RightNowBlock(lines.rightNow)),
+      warningSlot_(new QWidget),
+      day_(new DayBlock(lines)),
+      loginItem_(new LoginItemRow(actions_)) {
+    setFixedWidth(menuWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    auto* stack = makeColumn(2, {6, 6, 6, 6});
+    setLayout(stack);
+    stack->addWidget(rightNow_);
+    warningSlot_->setLayout(makeColumn(0));
+    stack->addWidget(warningSlot_);
+    stack->addWidget(new Divider(6));
+    stack->addWidget(day_);
+    stack->addWidget(new Divider(2));
+
+    const QKeySequence dashboardKeys(Qt::CTRL | Qt::Key_D);
+    const QKeySequence quitKeys(Qt::CTRL | Qt::Key_Q);
+    auto* rows = makeColumn(0, {0, 2, 0, 2});
+    rows->addWidget(new MenuRow(tr("Open Dashboard…"),
+                                dashboardKeys.toString(QKeySequence::NativeText),
+                                [this] { openDashboard(); }));
+    rows->addWidget(
+        new MenuRow(tr("Check for Updates…"), QString(), [this] { checkForUpdates(); }));
+    rows->addWidget(loginItem_);
+    rows->addWidget(new MenuRow(tr("Quit Dormiscope"), quitKeys.toString(QKeySequence::NativeText),
+                                [this] { quit(); }));
+    stack->addLayout(rows);
+
+    connect(new QShortcut(dashboardKeys, this), &QShortcut::activated, this,
+            &MenuContent::openDashboard);
+    connect(new QShortcut(quitKeys, this), &QShortcut::activated, this, &MenuContent::quit);
+
+    lines_.warning.reset();
+    setLines(lines);
+}
+
+void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
+    if (lines.warning != lines_.warning) {
+        if (lines.warning && warning_) {
+            warning_->setWarning(*lines.warning);
+        } else if (lines.warning) {
+            warning_ = new WarningBox(*lines.warning, workspace_);
+            warningSlot_->layout()->addWidget(warning_);
+        } else {
+            delete warning_;
+            warning_ = nullptr;
+        }
+        warningSlot_->setVisible(warning_ != nullptr);
+    }
+    rightNow_->setNow(lines.rightNow);
+    day_->setLines(lines);
+    lines_ = lines;
+    updateGeometry();
+}
+
+void MenuContent::openDashboard() {
+    if (window_.openWindow) window_.openWindow(dashboardWindowID);
+    call(window_.activate);
+    call(window_.dismiss);
+}
+
+void MenuContent::checkForUpdates() {
+    call(window_.dismiss);
+    call(window_.activate);
+    call(actions_.checkForUpdates);
+}
+
+void MenuContent::quit() {
+    call(window_.terminate);
+}
+
+QList<MenuRow*> MenuContent::menuRows() const {
+    return findChildren<MenuRow*>();
+}
+
+QSize MenuContent::sizeHint() const {
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(menuWidth)
+                                                     : layout()->totalSizeHint().height();
+    return {menuWidth, height};
+}
+
+void MenuContent::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Palette::menuFill.resolve());
+}
+
+void MenuContent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A spontaneous show comes from the window system (a desktop switch, say), not from the
+    // user opening the menu.
+    if (event->spontaneous()) return;
+    loginItem_->refresh();
+    call(actions_.opened);
+}
+
+}  // namespace Dormiscope

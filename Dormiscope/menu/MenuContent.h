@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QWidget>
+
+#include "Dormiscope/app/ViewActions.h"
+#include "DormiscopeCore/lines/MenuLines.h"
+
+namespace Dormiscope {
+
+class DayBlock;
+class LoginItemRow;
+class MenuRow;
+class RightNowBlock;
+class WarningBox;
+class Workspace;
+
+/// What the menu's rows ask of the window they are in and of the application, beside the
+/// model's `MenuActions`.
+struct MenuWindowActions {
+    /// Shows the window with the given id ("dashboard"), bringing it forward when it is open.
+    std::function<void(const QString& id)> openWindow;
+    /// Brings the application to the front.
+    std::function<void()> activate;
+    /// Closes the menu window.
+    std::function<void()> dismiss;
+    /// Ends the application, asking nothing.
+    std::function<void()> terminate;
+};
+
+/// The content of the menu window, 320 wide: what keeps the computer awake, the Never warning,
+/// the last 24 hours and the action rows. A plain widget for a window to host.
+///
+/// Each time its window is shown it calls `actions.opened()` once and reads the login-item
+/// status again; the hosting window does not call `opened` itself. Rebuilding from new lines
+/// calls neither.
+class MenuContent : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The width of the whole content, margins included (`width` would hide QWidget::width).
+    static constexpr int menuWidth = 320;
+    /// The id of the dashboard window.
+    static inline const QString dashboardWindowID = QStringLiteral("dashboard");
+
+    /// `workspace` opens the warning's settings link and must outlive the content.
+    MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions actions,
+                MenuWindowActions window, Workspace& workspace, QWidget* parent = nullptr);
+
+    /// Shows `lines`, changing only the blocks whose values differ.
+    void setLines(const DormiscopeCore::MenuLines& lines);
+    const DormiscopeCore::MenuLines& lines() const { return lines_; }
+
+    /// Opens the dashboard, brings the application forward, then closes the menu.
+    void openDashboard();
+    /// Closes the menu, brings the application forward, then asks for an update check.
+    void checkForUpdates();
+    /// Ends the application.
+    void quit();
+
+    /// The parts, for the tests.
+    RightNowBlock* rightNowBlock() const { return rightNow_; }
+    WarningBox* warningBox() const { return warning_; }
+    DayBlock* dayBlock() const { return day_; }
+    LoginItemRow* loginItemRow() const { return loginItem_; }
+    QList<MenuRow*> menuRows() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    DormiscopeCore::MenuLines lines_;
+    MenuActions actions_;
+    MenuWindowActions window_;
+    Workspace& workspace_;
+
+    RightNowBlock* rightNow_;
+    QWidget* warningSlot_;
+    WarningBox* warning_ = nullptr;
+    DayBlock* day_;
+    LoginItemRow* loginItem_;
+};
+
+}  // namespace Dormiscope

@@ -1,0 +1,85 @@
+#include "Dormiscope/menu/MenuRow.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+#include "Dormiscope/views/Fonts.h"
+#include "Dormiscope/views/Palette.h"
+
+namespace Dormiscope {
+
+namespace {
+
+constexpr int horizontalPadding = 10;
+constexpr int minimumRowHeight = 28;
+constexpr qreal cornerRadius = 6;
+constexpr float shortcutOpacity = 0.85f;
+
+}  // namespace
+
+MenuRow::MenuRow(const QString& title, const QString& shortcut, std::function<void()> action,
+                 QWidget* parent)
+    : QAbstractButton(parent), shortcut_(shortcut), action_(std::move(action)) {
+    setText(title);
+    setFont(appFont(13));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+}
+
+void MenuRow::setHovering(bool hovering) {
+    if (hovering == hovering_) return;
+    hovering_ = hovering;
+    update();
+}
+
+QColor MenuRow::backgroundColor() const {
+    return hovering_ ? Palette::highlightFill.resolve() : QColor(Qt::transparent);
+}
+
+QColor MenuRow::textColor() const {
+    return hovering_ ? QColor(Qt::white) : Palette::primaryText.resolve();
+}
+
+QSize MenuRow::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int spacing =
+        style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal);
+    return {2 * horizontalPadding + metrics.horizontalAdvance(text()) + std::max(0, spacing) +
+                metrics.horizontalAdvance(shortcut_),
+            std::max(minimumRowHeight, metrics.height())};
+}
+
+QSize MenuRow::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void MenuRow::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    setHovering(true);
+}
+
+void MenuRow::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    setHovering(false);
+}
+
+void MenuRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backgroundColor());
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    const QRect inside = rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    QColor color = textColor();
+    painter.setPen(color);
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    color.setAlphaF(color.alphaF() * shortcutOpacity);
+    painter.setPen(color);
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shortcut_);
+}
+
+}  // namespace Dormiscope

@@ -1,0 +1,354 @@
+#include <QEnterEvent>
+#include <QKeySequence>
+#include <QTest>
+
+#include "Appearances.h"
+#include "Dormiscope/menu/DayBlock.h"
+#include "Dormiscope/menu/LoginItemRow.h"
+#include "Dormiscope/menu/MenuContent.h"
+#include "Dormiscope/menu/MenuRow.h"
+#include "Dormiscope/menu/RightNowBlock.h"
+#include "Dormiscope/menu/TotalViews.h"
+#include "Dormiscope/menu/WarningBox.h"
+#include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/StripViews.h"
+#include "Dormiscope/views/SymbolView.h"
+#include "Dormiscope/views/TextLabel.h"
+#include "FakeWorkspace.h"
+#include "MenuFixtures.h"
+#include "Rendering.h"
+
+using namespace Dormiscope;
+using DormiscopeCore::LiveStatus;
+using DormiscopeCore::MenuLines;
+using DormiscopeCore::NeverWarning;
+
+namespace {
+
+const icu::Locale american("en_US");
+
+/// The texts of the labels under `widget` that a user sees, top to bottom.
+QStringList visibleTexts(QWidget* widget) {
+    QStringList texts;
+    for (auto* label : widget->findChildren<TextLabel*>()) {
+        if (label->isVisibleTo(widget->window()) && !label->text().isEmpty()) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+LiveStatus liveWithHolders(std::optional<std::vector<DormiscopeCore::LiveHolder>> holders) {
+    LiveStatus live;
+    live.holders = std::move(holders);
+    return live;
+}
+
+/// Records what the menu asks of its window, the application and the model, in order.
+struct Recorder {
+    QStringList calls;
+    int openedCount = 0;
+
+    MenuActions actions() {
+        MenuActions actions;
+        actions.opened = [this] { ++openedCount; };
+        actions.checkForUpdates = [this] { calls.append("checkForUpdates"); };
+        actions.loginItemStatus = [] { return LoginItemStatus::notRegistered; };
+        actions.setOpenAtLogin = [](bool) {};
+        actions.openLoginItemsSettings = [] {};
+        return actions;
+    }
+
+    MenuWindowActions window() {
+        return {[this](const QString& id) { calls.append("openWindow " + id); },
+                [this] { calls.append("activate"); }, [this] { calls.append("dismiss"); },
+                [this] { calls.append("terminate"); }};
+    }
+};
+
+}  // namespace
+
+class MenuContentTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rightNowFollowsItsStyle_data();
+    void rightNowFollowsItsStyle();
+    void blocksFollowTheLines_data();
+    void blocksFollowTheLines();
+    void actionsRunInOrder_data();
+    void actionsRunInOrder();
+    void openedOncePerShowing();
+    void hoverHighlightsARow();
+    void rebuildKeepsTheLoginItemRow();
+
+private:
+    DormiscopeTest::FakeWorkspace workspace_;
+};
+
+void MenuContentTests::initTestCase() {
+    QApplication::setPalette(DormiscopeTest::lightAppearance());
+}
+
+void MenuContentTests::rightNowFollowsItsStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("chip");
+    QTest::addRow("kept awake, chip, footnote")
+        << "keptAwake" << QString()
+        << QStringList{"Kept awake right now", "Safari",  "2 holds",
+                       "Time Machine",         "backupd", "Also: the display is on."}
+        << "Not sleeping";
+    QTest::addRow("kept awake without chip or footnote")
+        << "keptAwakeBare" << QString()
+        << QStringList{"Kept awake right now", "Safari", "2 holds", "Time Machine", "backupd"}
+        << QString();
+    QTest::addRow("calm") << "calm"
+                          << "checkmark"
+                          << QStringList{"Free to sleep", "No app is keeping your Mac awake."}
+                          << QString();
+    QTest::addRow("calm without subtitle")
+        << "calmBare"
+        << "checkmark" << QStringList{"Free to sleep"} << QString();
+    QTest::addRow("unknown") << "unknown"
+                             << "questionmark"
+                             << QStringList{"Status unknown", "Could not read live assertions."}
+                             << QString();
+}
+
+void MenuContentTests::rightNowFollowsItsStyle() {
+    QFETCH(QString, style);
+    QFETCH(QString, badge);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, chip);
+    LiveStatus live = DormiscopeTest::keptAwakeLive();
+    if (style.startsWith("calm")) live = liveWithHolders(std::vector<DormiscopeCore::LiveHolder>{});
+    if (style == "unknown") live = liveWithHolders(std::nullopt);
+    MenuLines lines = DormiscopeTest::fixtureLines(live, american);
+    if (style == "keptAwakeBare") {
+        lines.rightNow.chip.reset();
+        lines.rightNow.footnote.reset();
+    }
+    if (style == "calmBare") lines.rightNow.subtitle.reset();
+
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(live, american), recorder.actions(),
+                        recorder.window(), workspace_);
+    content.setLines(lines);
+    content.show();
+    RightNowBlock* block = content.rightNowBlock();
+    QCOMPARE(visibleTexts(block), texts);
+
+    const auto chips = block->findChildren<Chip*>();
+    QCOMPARE(chips.size(), chip.isEmpty() ? 0 : 1);
+    if (!chip.isEmpty()) QCOMPARE(chips.first()->text(), chip);
+
+    const auto symbols = block->findChildren<SymbolView*>();
+    if (badge.isEmpty()) {
+        // One terminal tile per holder row.
+        QCOMPARE(symbols.size(), 2);
+        for (auto* symbol : symbols) QCOMPARE(symbol->look().symbol, QStringLiteral("terminal"));
+    } else {
+        QCOMPARE(symbols.size(), 1);
+        const auto& look = symbols.first()->look();
+        QCOMPARE(look.symbol, badge);
+        QCOMPARE(look.shape, SymbolView::Shape::circle);
+        const QPalette light = DormiscopeTest::lightAppearance();
+        QCOMPARE(look.fill.resolve(light),
+                 (style == "unknown" ? Palette::tileFill : Palette::calmFill).resolve(light));
+    }
+}
+
+void MenuContentTests::blocksFollowTheLines_data() {
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("day");
+    QTest::addColumn<bool>("notInLog");
+    QTest::addRow("everything") << true << true << true;
+    QTest::addRow("no warning") << false << true << true;
+    QTest::addRow("no day") << true << false << false;
+    QTest::addRow("nothing but the right-now block and status") << false << false << false;
+    QTest::addRow("day without missing log") << false << true << false;
+}
+
+void MenuContentTests::blocksFollowTheLines() {
+    QFETCH(bool, warning);
+    QFETCH(bool, day);
+    QFETCH(bool, notInLog);
+    LiveStatus live = DormiscopeTest::keptAwakeLive();
+    live.sleepIsNever = true;
+    MenuLines lines = DormiscopeTest::fixtureLines(live, american);
+    QVERIFY(lines.warning && lines.day);
+    lines.day->totals.notInLog = "Not in the log: 12m";
+    const MenuLines full = lines;
+    if (!warning) lines.warning.reset();
+    if (!day) lines.day.reset();
+    if (!notInLog && lines.day) lines.day->totals.notInLog.reset();
+
+    Recorder recorder;
+    // Built from the full lines and then changed, so the blocks must also go away.
+    MenuContent content(full, recorder.actions(), recorder.window(), workspace_);
+    content.setLines(lines);
+    content.resize(content.sizeHint());
+    content.show();
+    QCOMPARE(content.width(), 320);
+
+    WarningBox* box = content.warningBox();
+    QCOMPARE(box != nullptr && box->isVisibleTo(&content), warning);
+    if (warning) {
+        QCOMPARE(visibleTexts(box), (QStringList{"Sleep is set to Never",
+                                                 QString::fromStdString(lines.warning->menuBody)}));
+        // The warning stands between the right-now block and the day block.
+        QVERIFY(box->mapTo(&content, QPoint()).y() >= content.rightNowBlock()->geometry().bottom());
+        QVERIFY(box->mapTo(&content, QPoint(0, box->height())).y() <
+                content.dayBlock()->geometry().top());
+    }
+
+    DayBlock* block = content.dayBlock();
+    QCOMPARE(block->statusLabel()->text(), QStringLiteral("Read 5 min ago"));
+    QCOMPARE(block->dayPart()->isVisibleTo(&content), day);
+    if (!day) {
+        QCOMPARE(visibleTexts(block), (QStringList{"Last 24 hours", "Read 5 min ago"}));
+        return;
+    }
+    QCOMPARE(block->strip()->strip(), lines.day->strip);
+    QCOMPARE(block->tickRow()->ticks(), lines.day->ticks);
+    QStringList legend;
+    for (auto* entry : block->findChildren<TotalLabel*>()) legend.append(entry->label());
+    QCOMPARE(legend, (QStringList{"Asleep", "Dark wake", "Awake"}));
+    QCOMPARE(block->totals()[0]->value(), QStringLiteral("8h 00m"));
+    QCOMPARE(block->totals()[1]->value(), QStringLiteral("30m"));
+    QCOMPARE(block->totals()[2]->value(), QStringLiteral("15h 30m"));
+    // Each total stands under its legend entry.
+    const auto entries = block->findChildren<TotalLabel*>();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(block->totals()[i]->geometry().left(), entries[i]->geometry().left());
+    }
+    QCOMPARE(block->notInLogLabel()->isVisibleTo(&content), notInLog);
+    if (notInLog) QCOMPARE(block->notInLogLabel()->text(), QStringLiteral("Not in the log: 12m"));
+    QCOMPARE(block->sentenceLabel()->text(), DayBlock::sentenceHtml(lines.day->sentence));
+}
+
+void MenuContentTests::actionsRunInOrder_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("calls");
+    const QStringList dashboard{"openWindow dashboard", "activate", "dismiss"};
+    QTest::addRow("Open Dashboard…") << "Open Dashboard…" << 0 << dashboard;
+    QTest::addRow("Ctrl+D") << QString() << int(Qt::Key_D) << dashboard;
+    QTest::addRow("Check for Updates…")
+        << "Check for Updates…" << 0 << QStringList{"dismiss", "activate", "checkForUpdates"};
+    QTest::addRow("Quit Dormiscope") << "Quit Dormiscope" << 0 << QStringList{"terminate"};
+    QTest::addRow("Ctrl+Q") << QString() << int(Qt::Key_Q) << QStringList{"terminate"};
+}
+
+void MenuContentTests::actionsRunInOrder() {
+    QFETCH(QString, row);
+    QFETCH(int, key);
+    QFETCH(QStringList, calls);
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    content.show();
+    content.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&content));
+
+    const auto rows = content.menuRows();
+    QStringList titles;
+    for (auto* menuRow : rows) titles.append(menuRow->text());
+    QCOMPARE(titles, (QStringList{"Open Dashboard…", "Check for Updates…", "Quit Dormiscope"}));
+    QCOMPARE(rows[0]->shortcutText(),
+             QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText));
+    QCOMPARE(rows[1]->shortcutText(), QString());
+    QCOMPARE(rows[2]->shortcutText(),
+             QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
+
+    if (key != 0) {
+        QTest::keyClick(&content, Qt::Key(key), Qt::ControlModifier);
+    } else {
+        // Anywhere in the row acts, also the free space between its texts.
+        auto* target = *std::find_if(rows.begin(), rows.end(),
+                                     [&](MenuRow* menuRow) { return menuRow->text() == row; });
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, 5));
+    }
+    QCOMPARE(recorder.calls, calls);
+}
+
+void MenuContentTests::openedOncePerShowing() {
+    Recorder recorder;
+    int statusReads = 0;
+    MenuActions actions = recorder.actions();
+    actions.loginItemStatus = [&] {
+        ++statusReads;
+        return LoginItemStatus::enabled;
+    };
+    QWidget window;
+    auto* content =
+        new MenuContent(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        actions, recorder.window(), workspace_, &window);
+    QCOMPARE(recorder.openedCount, 0);
+    QVERIFY(!content->loginItemRow()->isOn());
+
+    window.show();
+    QCOMPARE(recorder.openedCount, 1);
+    QCOMPARE(statusReads, 1);
+    QVERIFY(content->loginItemRow()->isOn());
+
+    // Rebuilding the open menu from new lines is not an opening.
+    content->setLines(DormiscopeTest::fixtureLines(
+        liveWithHolders(std::vector<DormiscopeCore::LiveHolder>{}), american));
+    QCOMPARE(recorder.openedCount, 1);
+
+    window.hide();
+    window.show();
+    QCOMPARE(recorder.openedCount, 2);
+    QCOMPARE(statusReads, 2);
+}
+
+void MenuContentTests::hoverHighlightsARow() {
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    content.show();
+    MenuRow* row = content.menuRows().first();
+    const QPalette light = DormiscopeTest::lightAppearance();
+    QVERIFY(!row->hovering());
+    QCOMPARE(row->backgroundColor().alpha(), 0);
+    QCOMPARE(row->textColor(), Palette::primaryText.resolve(light));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(row, &enter);
+    QVERIFY(row->hovering());
+    QCOMPARE(row->textColor(), QColor(Qt::white));
+    const QImage image = DormiscopeTest::renderOnTransparency(*row);
+    QCOMPARE(image.pixelColor(row->width() / 2, row->height() - 3),
+             Palette::highlightFill.resolve(light));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    QVERIFY(!row->hovering());
+    QCOMPARE(row->textColor(), Palette::primaryText.resolve(light));
+    QCOMPARE(DormiscopeTest::renderOnTransparency(*row)
+                 .pixelColor(row->width() / 2, row->height() - 3)
+                 .alpha(),
+             0);
+}
+
+void MenuContentTests::rebuildKeepsTheLoginItemRow() {
+    Recorder recorder;
+    MenuActions actions = recorder.actions();
+    actions.setOpenAtLogin = [](bool) { throw std::runtime_error("Permission denied"); };
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        actions, recorder.window(), workspace_);
+    content.show();
+    content.loginItemRow()->setOn(true);
+    QCOMPARE(content.loginItemRow()->failure(), QStringLiteral("Permission denied"));
+    LiveStatus live = DormiscopeTest::keptAwakeLive();
+    live.sleepIsNever = true;
+    content.setLines(DormiscopeTest::fixtureLines(live, american, 2));
+    QCOMPARE(content.loginItemRow()->failure(), QStringLiteral("Permission denied"));
+}
+
+QTEST_MAIN(MenuContentTests)
+#include "MenuContentTests.moc"
