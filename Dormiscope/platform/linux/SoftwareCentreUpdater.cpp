@@ -23,6 +23,7 @@ void SoftwareCentreUpdater::checkForUpdates() {
             QCoreApplication::translate("Updater", "Dormiscope %1").arg(version_), QMessageBox::Ok);
         dialog_->setInformativeText(QCoreApplication::translate(
             "Updater", "Updates of Dormiscope come with your system\u2019s packages."));
+        dialog_->setWindowModality(Qt::NonModal);
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
     dialog_->show();
