@@ -62,10 +62,36 @@
     </message>
 </context>
 <context>
+    <name>Dormiscope::SystemTray</name>
+    <message>
+        <source>Show Dormiscope</source>
+        <translation>Dormiscope zeigen</translation>
+    </message>
+    <message>
+        <source>Quit Dormiscope</source>
+        <translation>Dormiscope beenden</translation>
+    </message>
+</context>
+<context>
     <name>Dormiscope::WarningBox</name>
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Dormiscope %1</source>
+        <translation>Dormiscope %1</translation>
+    </message>
+    <message>
+        <source>Updates of Dormiscope come with your system’s packages.</source>
+        <translation>Updates von Dormiscope kommen mit den Paketen Ihres Systems.</translation>
     </message>
 </context>
 </TS>
