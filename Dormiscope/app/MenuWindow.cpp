@@ -5,8 +5,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "Dormiscope/views/Palette.h"
 
 namespace Dormiscope {
 
@@ -35,6 +38,8 @@ void MenuWindow::setContent(QWidget* content) {
 void MenuWindow::setPopup(bool popup) {
     const bool visible = isVisible();
     setWindowFlags(popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window);
+    const int frame = popup ? 1 : 0;
+    layout_->setContentsMargins(frame, frame, frame, frame);
     if (visible) show();
 }
 
@@ -73,6 +78,13 @@ QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
     x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
     y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
     return {x, y};
+}
+
+void MenuWindow::paintEvent(QPaintEvent*) {
+    if (!isPopup()) return;
+    QPainter painter(this);
+    painter.setPen(Palette::separator.resolve(palette()));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void MenuWindow::hideEvent(QHideEvent* event) {

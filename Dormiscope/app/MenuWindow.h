@@ -13,7 +13,8 @@ namespace Dormiscope {
 
 /// The small window that opens from the tray icon and holds the menu's content. With a tray it is
 /// a frameless popup next to the icon that closes when the user clicks elsewhere; without one it
-/// is an ordinary small window.
+/// is an ordinary small window. The popup has a hairline frame, since nothing else sets it off
+/// from what lies behind it.
 class MenuWindow : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ public:
     static QPoint placement(QSize size, QRect anchor, QRect screen);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -234,6 +234,9 @@ private slots:
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(app_->menuWindow().isPopup());
+        QCOMPARE(app_->menuWindow().pos(),
+                 MenuWindow::placement(app_->menuWindow().size(), *tray_->iconGeometry(),
+                                       app_->menuWindow().screen()->availableGeometry()));
         QCOMPARE(refreshes_, 1);
         // A rebuild of the open menu is no new showing.
         system_->keepAwake("cloudd");
