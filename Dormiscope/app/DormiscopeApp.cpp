@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPainter>
 
 #include "Dormiscope/app/AppLanguage.h"
 #include "Dormiscope/platform/linux/AutostartLoginItem.h"
@@ -10,40 +9,9 @@
 #include "Dormiscope/platform/linux/LogindWakeObserver.h"
 #include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
 #include "Dormiscope/platform/linux/SystemTray.h"
-#include "Dormiscope/views/Icons.h"
 #include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
-
-namespace {
-
-/// The tray icon of a symbol: white on a dark outline, so that it reads on light and dark panels
-/// alike, at the sizes panels use.
-QIcon trayIcon(const QString& symbol) {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        for (const int size : {16, 22, 24, 32}) {
-            const qreal glyph = size - 2;
-            const QPixmap outline = Icons::pixmap(symbol, QColor(0, 0, 0, 160), glyph, ratio);
-            const QPixmap face = Icons::pixmap(symbol, Qt::white, glyph, ratio);
-            QPixmap result(QSize(size, size) * ratio);
-            result.setDevicePixelRatio(ratio);
-            result.fill(Qt::transparent);
-            QPainter painter(&result);
-            for (const QPointF offset :
-                 {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(0, 1), QPointF(2, 1),
-                  QPointF(0, 2), QPointF(1, 2), QPointF(2, 2)}) {
-                painter.drawPixmap(offset, outline);
-            }
-            painter.drawPixmap(QPointF(1, 1), face);
-            painter.end();
-            icon.addPixmap(result);
-        }
-    }
-    return icon;
-}
-
-}  // namespace
 
 DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
@@ -156,7 +124,7 @@ int runApplication(int argc, char** argv) {
         .locale = DormiscopeCore::dormiscopeDisplayLocale(icu::Locale::getDefault(),
                                                           language.toStdString()),
         .workspace = std::move(workspace),
-        .tray = std::make_unique<SystemTray>(trayIcon),
+        .tray = std::make_unique<SystemTray>(),
         .wakeObserver = std::make_unique<LogindWakeObserver>(),
         .loginItem = std::make_unique<AutostartLoginItem>(
             AutostartLoginItem::userConfigHome(), QCoreApplication::applicationFilePath(),

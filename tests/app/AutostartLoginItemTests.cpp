@@ -96,6 +96,18 @@ private slots:
         workspace_.opened.clear();
     }
 
+    void theEntryLivesUnderXdgConfigHome() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->path()));
+        const QString configHome = AutostartLoginItem::userConfigHome();
+        if (saved.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", saved);
+        }
+        QCOMPARE(configHome, home_->path());
+    }
+
     void registersAndUnregisters() {
         auto login = item();
         QCOMPARE(login.entryPath(),

@@ -19,11 +19,19 @@ public:
     /// Draws the tray icon of a symbol name.
     using IconForSymbol = std::function<QIcon(const QString& symbol)>;
 
-    explicit SystemTray(IconForSymbol iconForSymbol, QObject* parent = nullptr);
+    explicit SystemTray(IconForSymbol iconForSymbol = symbolIcon, QObject* parent = nullptr);
+
+    /// The tray icon of a symbol: white on a dark outline, so that it reads on light and dark
+    /// panels alike, at the sizes panels use. A null icon for an unknown symbol.
+    static QIcon symbolIcon(const QString& symbol);
 
     bool isAvailable() const override;
     void setSymbol(const QString& symbol) override;
     std::optional<QRect> iconGeometry() const override;
+
+    /// The icon's context menu, for the tests.
+    QMenu& contextMenu() { return menu_; }
+    QIcon icon() const { return icon_.icon(); }
 
 private:
     IconForSymbol iconForSymbol_;
