@@ -80,27 +80,31 @@ MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions act
             &MenuContent::openDashboard);
     connect(new QShortcut(quitKeys, this), &QShortcut::activated, this, &MenuContent::quit);
 
-    lines_.warning.reset();
-    setLines(lines);
+    warningSlot_->hide();
+    showWarning(lines.warning);
 }
 
 void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
-    if (lines.warning != lines_.warning) {
-        if (lines.warning && warning_) {
-            warning_->setWarning(*lines.warning);
-        } else if (lines.warning) {
-            warning_ = new WarningBox(*lines.warning, workspace_);
-            warningSlot_->layout()->addWidget(warning_);
-        } else {
-            delete warning_;
-            warning_ = nullptr;
-        }
-        warningSlot_->setVisible(warning_ != nullptr);
-    }
+    // A tick that changes nothing must not lay the menu out again.
+    if (lines == lines_) return;
+    if (lines.warning != lines_.warning) showWarning(lines.warning);
     rightNow_->setNow(lines.rightNow);
     day_->setLines(lines);
     lines_ = lines;
     updateGeometry();
+}
+
+void MenuContent::showWarning(const std::optional<DormiscopeCore::NeverWarning>& warning) {
+    if (warning && warning_) {
+        warning_->setWarning(*warning);
+    } else if (warning) {
+        warning_ = new WarningBox(*warning, workspace_);
+        warningSlot_->layout()->addWidget(warning_);
+    } else {
+        delete warning_;
+        warning_ = nullptr;
+    }
+    warningSlot_->setVisible(warning_ != nullptr);
 }
 
 void MenuContent::openDashboard() {

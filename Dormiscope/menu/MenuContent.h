@@ -74,6 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showWarning(const std::optional<DormiscopeCore::NeverWarning>& warning);
+
     DormiscopeCore::MenuLines lines_;
     MenuActions actions_;
     MenuWindowActions window_;

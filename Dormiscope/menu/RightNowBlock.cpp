@@ -34,12 +34,15 @@ void RightNowBlock::buildKeptAwake(QVBoxLayout* stack) {
     auto* column = makeColumn(8);
     stack->addLayout(column);
 
+    // The title takes the free width itself, so it wraps only when the chip leaves it too little.
     auto* header = makeRow(-1);
-    header->addWidget(new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
-                                    Palette::primaryText));
-    addFlexibleSpace(header);
-    if (now_.chip)
+    header->addWidget((new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
+                                     Palette::primaryText))
+                          ->wrapping(),
+                      1);
+    if (now_.chip) {
         header->addWidget(new Chip(QString::fromStdString(*now_.chip)), 0, Qt::AlignVCenter);
+    }
     column->addLayout(header);
 
     if (!now_.rows.empty()) {
@@ -76,8 +79,9 @@ void RightNowBlock::buildBadge(QVBoxLayout* stack) {
          calm ? Palette::calmSymbol : Palette::secondaryText, QSize(28, 28),
          SymbolView::Shape::circle, calm ? Palette::calmFill : Palette::tileFill, 0}));
     auto* texts = makeColumn(1);
-    texts->addWidget(new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
-                                   Palette::primaryText));
+    texts->addWidget((new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
+                                    Palette::primaryText))
+                         ->wrapping());
     if (now_.subtitle) {
         auto* subtitle = new TextLabel(QString::fromStdString(*now_.subtitle), 12, QFont::Normal,
                                        Palette::secondaryText);

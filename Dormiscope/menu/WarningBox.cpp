@@ -49,8 +49,9 @@ void WarningBox::build() {
     row->addLayout(symbolColumn);
 
     auto* texts = makeColumn(3);
-    texts->addWidget(new TextLabel(QString::fromStdString(warning_.title), 13, QFont::DemiBold,
-                                   Palette::warningTitleText));
+    texts->addWidget((new TextLabel(QString::fromStdString(warning_.title), 13, QFont::DemiBold,
+                                    Palette::warningTitleText))
+                         ->wrapping());
     auto* body = new TextLabel(QString::fromStdString(warning_.menuBody), 12, QFont::Normal,
                                Palette::warningBodyText);
     body->setWordWrap(true);

@@ -19,14 +19,6 @@ QVBoxLayout* makeColumn(int spacing, const QMargins& margins) {
     return column;
 }
 
-void setContent(QWidget* parent, QLayout* layout) {
-    if (auto* box = qobject_cast<QBoxLayout*>(parent->layout())) {
-        box->addLayout(layout);
-    } else {
-        parent->setLayout(layout);
-    }
-}
-
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QLayout* nested = item->layout()) clearLayout(nested);

@@ -9,8 +9,6 @@ namespace Dormiscope {
 QHBoxLayout* makeRow(int spacing, const QMargins& margins = {});
 /// A vertical box with `spacing` and `margins` (left, top, right, bottom).
 QVBoxLayout* makeColumn(int spacing, const QMargins& margins = {});
-/// Adds `layout` to `parent` as its layout, or nested in it when it already has one.
-void setContent(QWidget* parent, QLayout* layout);
 /// Removes and deletes every item of `layout`, the widgets and nested layouts in it included.
 void clearLayout(QLayout* layout);
 /// A flexible space of at least `minimum` along a box.

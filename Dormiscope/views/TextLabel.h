@@ -16,6 +16,12 @@ public:
     TextLabel(const QString& text, int size, QFont::Weight weight, const AdaptiveColor& color,
               QWidget* parent = nullptr);
 
+    /// Lets the text wrap onto as many lines as it needs; returns the label.
+    TextLabel* wrapping() {
+        setWordWrap(true);
+        return this;
+    }
+
     /// Draws the text in `color` at `opacity` times the colour's own opacity.
     void setColor(const AdaptiveColor& color, qreal opacity = 1);
     /// The colour the text is drawn in now.

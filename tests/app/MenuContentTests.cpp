@@ -82,6 +82,7 @@ private slots:
     void openedOncePerShowing();
     void hoverHighlightsARow();
     void rebuildKeepsTheLoginItemRow();
+    void followsTheAppearance();
 
 private:
     DormiscopeTest::FakeWorkspace workspace_;
@@ -348,6 +349,25 @@ void MenuContentTests::rebuildKeepsTheLoginItemRow() {
     live.sleepIsNever = true;
     content.setLines(DormiscopeTest::fixtureLines(live, american, 2));
     QCOMPARE(content.loginItemRow()->failure(), QStringLiteral("Permission denied"));
+}
+
+void MenuContentTests::followsTheAppearance() {
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    content.resize(content.sizeHint());
+    content.show();
+    TextLabel* status = content.dayBlock()->statusLabel();
+    QCOMPARE(DormiscopeTest::renderOnTransparency(content).pixelColor(160, 2).alpha(), 0);
+    {
+        DormiscopeTest::ScopedAppearance dark(DormiscopeTest::darkAppearance());
+        QTRY_COMPARE(status->resolvedColor(), QColor(154, 160, 195));
+        // The menu's own background is drawn in dark only.
+        QCOMPARE(DormiscopeTest::renderOnTransparency(content).pixelColor(160, 2),
+                 QColor(23, 27, 51));
+    }
+    QTRY_COMPARE(status->resolvedColor(),
+                 DormiscopeTest::lightAppearance().color(QPalette::PlaceholderText));
 }
 
 QTEST_MAIN(MenuContentTests)
