@@ -37,7 +37,14 @@ void MenuWindow::setContent(QWidget* content) {
 
 void MenuWindow::setPopup(bool popup) {
     const bool visible = isVisible();
-    setWindowFlags(popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window);
+    popup_ = popup;
+    // WORKAROUND: a Wayland popup needs a parent window, which a tray menu has not; there it is
+    // a frameless tool window that closes when it loses the focus.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const Qt::WindowFlags popupFlags =
+        wayland ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                : Qt::Popup | Qt::FramelessWindowHint;
+    setWindowFlags(popup ? popupFlags : Qt::Window);
     const int frame = popup ? 1 : 0;
     layout_->setContentsMargins(frame, frame, frame, frame);
     if (visible) show();
@@ -85,6 +92,16 @@ void MenuWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Palette::separator.resolve(palette()));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool MenuWindow::event(QEvent* event) {
+    // A real popup closes itself on a click elsewhere; the tool window stand-in goes when another
+    // window takes the focus.
+    if (event->type() == QEvent::WindowDeactivate && popup_ && windowType() != Qt::Popup &&
+        isVisible()) {
+        hide();
+    }
+    return QWidget::event(event);
 }
 
 void MenuWindow::hideEvent(QHideEvent* event) {

@@ -12,7 +12,8 @@ class QVBoxLayout;
 namespace Dormiscope {
 
 /// The small window that opens from the tray icon and holds the menu's content. With a tray it is
-/// a frameless popup next to the icon that closes when the user clicks elsewhere; without one it
+/// a frameless popup next to the icon that closes when the user clicks elsewhere (or when another
+/// window takes the focus); without one it
 /// is an ordinary small window. The popup has a hairline frame, since nothing else sets it off
 /// from what lies behind it.
 class MenuWindow : public QWidget {
@@ -27,7 +28,7 @@ public:
 
     /// A frameless popup (with a tray) or an ordinary window (without one).
     void setPopup(bool popup);
-    bool isPopup() const { return windowType() == Qt::Popup; }
+    bool isPopup() const { return popup_; }
 
     /// Opens the window next to `anchor` (the tray icon; else next to the pointer), or closes
     /// it when it is open.
@@ -43,10 +44,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QVBoxLayout* layout_;
     QPointer<QWidget> content_;
+    bool popup_ = false;
     /// Since the popup last closed: the click on the tray icon that closes an open popup arrives
     /// after the popup has already closed itself on that click.
     QElapsedTimer sinceHidden_;

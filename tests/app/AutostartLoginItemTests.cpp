@@ -135,6 +135,9 @@ private slots:
                                 << LoginItemStatus::notRegistered;
         QTest::addRow("hidden, spaced")
             << QByteArray("[Desktop Entry]\nHidden = true\n") << LoginItemStatus::notRegistered;
+        QTest::addRow("switched off in GNOME's settings")
+            << QByteArray("[Desktop Entry]\nExec=x\nX-GNOME-Autostart-enabled=false\n")
+            << LoginItemStatus::notRegistered;
         QTest::addRow("not hidden")
             << QByteArray("[Desktop Entry]\nHidden=false\n") << LoginItemStatus::enabled;
         QTest::addRow("hidden in another group")

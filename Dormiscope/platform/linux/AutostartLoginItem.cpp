@@ -57,10 +57,15 @@ LoginItemStatus AutostartLoginItem::status() const {
         const QString line = lines.readLine().trimmed();
         if (line.startsWith(u'[')) {
             mainGroup = line == QLatin1String("[Desktop Entry]");
-        } else if (mainGroup && line.startsWith(QLatin1String("Hidden"))) {
+        } else if (mainGroup) {
             const auto equals = line.indexOf(u'=');
-            if (equals > 0 && line.left(equals).trimmed() == QLatin1String("Hidden") &&
-                line.mid(equals + 1).trimmed() == QLatin1String("true")) {
+            if (equals <= 0) continue;
+            const QString key = line.left(equals).trimmed();
+            const QString value = line.mid(equals + 1).trimmed();
+            // GNOME's startup-applications settings switch an entry off with their own key.
+            if ((key == QLatin1String("Hidden") && value == QLatin1String("true")) ||
+                (key == QLatin1String("X-GNOME-Autostart-enabled") &&
+                 value == QLatin1String("false"))) {
                 return LoginItemStatus::notRegistered;
             }
         }

@@ -9,7 +9,7 @@ namespace Dormiscope {
 
 /// The login item as an XDG autostart entry: `<config home>/autostart/<application id>.desktop`,
 /// which the desktop's session manager starts at login. The application starts at login while
-/// that entry exists and is not hidden.
+/// that entry exists and is neither hidden nor switched off in GNOME's settings.
 class AutostartLoginItem : public LoginItem {
 public:
     /// `configHome` is the user's configuration folder (`$XDG_CONFIG_HOME`, by default
