@@ -36,8 +36,7 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
             .activate = [this] { activateOtherWindows(); },
             .dismiss =
                 [this] {
-                    // Without a tray the menu window is the only way
-                    // back in: it stays.
+                    // Without a tray the menu window is the only way back in: it stays.
                     if (menuWindow_->isPopup()) menuWindow_->hide();
                 },
             .terminate = &DormiscopeApp::quit,
