@@ -249,6 +249,10 @@ private slots:
         QVERIFY(app_->menuWindow().isVisible());
         emit tray_->menuWindowRequested();
         QCOMPARE(refreshes_, 2);
+        // The click on the icon that closed the popup arrives after the popup closed itself.
+        app_->menuWindow().hide();
+        emit tray_->activated();
+        QVERIFY(!app_->menuWindow().isVisible());
         // Opened within the hour of the launch read: the live status only.
         QCOMPARE(system_->logs(), 1);
     }
