@@ -4,15 +4,134 @@
 #include <QLocale>
 
 #include "Dormiscope/app/AppLanguage.h"
+#include "Dormiscope/platform/linux/AutostartLoginItem.h"
+#include "Dormiscope/platform/linux/DesktopWorkspace.h"
+#include "Dormiscope/platform/linux/LogindWakeObserver.h"
+#include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
+#include "Dormiscope/platform/linux/SystemTray.h"
+#include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
+
+DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    services_.updater->start();
+    bridge_ = std::make_unique<ModelBridge>(services_.reads, services_.calendar, services_.locale,
+                                            services_.tickInterval);
+    bridge_->start();
+    if (services_.wakeObserver) {
+        connect(services_.wakeObserver.get(), &WakeObserver::didWake, this,
+                [this] { bridge_->model().didWake(); });
+    }
+
+    menuWindow_ = std::make_unique<MenuWindow>();
+    menuContent_ = new MenuContent(
+        bridge_->model().lines(), menuActions(),
+        {
+            .openWindow =
+                [this](const QString& id) {
+                    if (id == MenuContent::dashboardWindowID && openDashboardWindow_)
+                        openDashboardWindow_();
+                },
+            .activate = [this] { activateOtherWindows(); },
+            .dismiss =
+                [this] {
+                    // Without a tray the menu window is the only way back in: it stays.
+                    if (menuWindow_->isPopup()) menuWindow_->hide();
+                },
+            .terminate = &DormiscopeApp::quit,
+        },
+        *services_.workspace);
+    menuWindow_->setContent(menuContent_);
+
+    Tray& tray = *services_.tray;
+    connect(&tray, &Tray::activated, this,
+            [this] { menuWindow_->toggle(services_.tray->iconGeometry()); });
+    connect(&tray, &Tray::menuWindowRequested, this,
+            [this] { menuWindow_->present(services_.tray->iconGeometry()); });
+    connect(&tray, &Tray::quitRequested, this, &DormiscopeApp::quit);
+    connect(bridge_.get(), &ModelBridge::changed, this, &DormiscopeApp::rebuild);
+    rebuild();
+
+    if (!tray.isAvailable()) {
+        // Without a tray the menu window is the application's only way in: an ordinary window,
+        // shown at once, whose closing ends the application.
+        menuWindow_->setPopup(false);
+        menuWindow_->present(std::nullopt);
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    }
+}
+
+DormiscopeApp::~DormiscopeApp() = default;
+
+MenuActions DormiscopeApp::menuActions() {
+    LoginItem& loginItem = *services_.loginItem;
+    return {
+        .opened = [this] { bridge_->model().opened(); },
+        .checkForUpdates = [this] { services_.updater->checkForUpdates(); },
+        .loginItemStatus = [&loginItem] { return loginItem.status(); },
+        .setOpenAtLogin = [&loginItem](bool enabled) { loginItem.setEnabled(enabled); },
+        .openLoginItemsSettings = [&loginItem] { loginItem.openSettings(); },
+    };
+}
+
+DashboardActions DormiscopeApp::dashboardActions() {
+    return {
+        .opened = [this] { bridge_->model().opened(); },
+        .previousDay = [this] { bridge_->model().showPreviousDay(); },
+        .nextDay = [this] { bridge_->model().showNextDay(); },
+        .refresh = [this] { bridge_->model().refreshNow(); },
+    };
+}
+
+void DormiscopeApp::activateOtherWindows() {
+    // Linux has no application to activate: the application's other windows come forward.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == menuWindow_.get() || !window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void DormiscopeApp::quit() {
+    QCoreApplication::quit();
+}
+
+void DormiscopeApp::rebuild() {
+    const DormiscopeCore::MenuLines lines = bridge_->model().lines();
+    services_.tray->setSymbol(QString::fromStdString(lines.icon));
+    menuContent_->setLines(lines);
+}
 
 int runApplication(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dormiscope"));
+    QApplication::setApplicationVersion(QStringLiteral(DORMISCOPE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DORMISCOPE_APPLICATION_ID));
+    // The application lives in the tray: closing a window does not end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
     // The same language is the one the core's texts are written in (its display locale).
     const QString language = appLanguage(QLocale::system().uiLanguages(), shippedLanguages());
     installTranslation(application, language);
+
+    auto workspace = std::make_unique<DesktopWorkspace>();
+    Workspace& opener = *workspace;
+    AppServices services{
+        .reads = DormiscopeCore::SystemReads::live(),
+        .calendar = DormiscopeCore::Calendar::current(),
+        .locale = DormiscopeCore::dormiscopeDisplayLocale(icu::Locale::getDefault(),
+                                                          language.toStdString()),
+        .workspace = std::move(workspace),
+        .tray = std::make_unique<SystemTray>(),
+        .wakeObserver = std::make_unique<LogindWakeObserver>(),
+        .loginItem = std::make_unique<AutostartLoginItem>(
+            AutostartLoginItem::userConfigHome(), QCoreApplication::applicationFilePath(),
+            QStringLiteral(DORMISCOPE_APPLICATION_ID), opener),
+        .updater = std::make_unique<SoftwareCentreUpdater>(
+            opener, QStringLiteral(DORMISCOPE_APPLICATION_ID), QStringLiteral(DORMISCOPE_VERSION)),
+    };
+    DormiscopeApp app(std::move(services));
     return QApplication::exec();
 }
 

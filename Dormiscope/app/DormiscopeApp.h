@@ -1,8 +1,83 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "Dormiscope/app/MenuWindow.h"
+#include "Dormiscope/app/ModelBridge.h"
+#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/menu/MenuContent.h"
+#include "Dormiscope/platform/LoginItem.h"
+#include "Dormiscope/platform/Tray.h"
+#include "Dormiscope/platform/Updater.h"
+#include "Dormiscope/platform/WakeObserver.h"
+#include "Dormiscope/platform/Workspace.h"
+
 namespace Dormiscope {
 
-/// The application: builds the model and its scenes, then runs the event loop until quit.
+/// What the application reaches the system through: the model's system reads and the desktop's
+/// services. `runApplication` passes the real ones; tests pass their own.
+struct AppServices {
+    DormiscopeCore::SystemReads reads;
+    DormiscopeCore::Calendar calendar;
+    /// The locale of the core's texts.
+    icu::Locale locale;
+    std::chrono::milliseconds tickInterval = ModelBridge::tickInterval;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<Tray> tray;
+    /// Absent where nothing tells of wakes.
+    std::unique_ptr<WakeObserver> wakeObserver;
+    std::unique_ptr<LoginItem> loginItem;
+    std::unique_ptr<Updater> updater;
+};
+
+/// The tray application: starts the updater and the model with its launch read, its live-status
+/// tick and its wake refresh, then shows the tray icon and the menu window, and builds the
+/// closures through which the views act. The tray icon and the menu follow the model's lines.
+class DormiscopeApp : public QObject {
+    Q_OBJECT
+
+public:
+    /// The launch: everything the model needs is running before any window is shown.
+    explicit DormiscopeApp(AppServices services, QObject* parent = nullptr);
+    ~DormiscopeApp() override;
+
+    ModelBridge& bridge() { return *bridge_; }
+    MenuWindow& menuWindow() { return *menuWindow_; }
+    MenuContent& menuContent() { return *menuContent_; }
+    Workspace& workspace() { return *services_.workspace; }
+
+    /// What the menu's views may do.
+    MenuActions menuActions();
+    /// What the dashboard's views may do.
+    DashboardActions dashboardActions();
+
+    /// Sets what shows the dashboard window ("Open Dashboard…" and Ctrl+D); until then those
+    /// only close the menu.
+    void setDashboardOpener(std::function<void()> open) { openDashboardWindow_ = std::move(open); }
+    /// Ends the application, asking nothing. A log read still running is left to finish alone.
+    static void quit();
+
+private:
+    /// Brings the tray icon and the menu window up to date with the model.
+    void rebuild();
+    /// Brings the application's windows but the menu forward.
+    void activateOtherWindows();
+
+    AppServices services_;
+    std::unique_ptr<ModelBridge> bridge_;
+    std::unique_ptr<MenuWindow> menuWindow_;
+    MenuContent* menuContent_ = nullptr;
+    std::function<void()> openDashboardWindow_;
+};
+
+/// The application: builds it with the system's services, then runs the event loop until quit.
 int runApplication(int argc, char** argv);
 
 }  // namespace Dormiscope

@@ -105,6 +105,17 @@
     </message>
 </context>
 <context>
+    <name>Dormiscope::SystemTray</name>
+    <message>
+        <source>Show Dormiscope</source>
+        <translation>Dormiscope zeigen</translation>
+    </message>
+    <message>
+        <source>Quit Dormiscope</source>
+        <translation>Dormiscope beenden</translation>
+    </message>
+</context>
+<context>
     <name>Dormiscope::TimelineCard</name>
     <message>
         <source>What kept it in dark wake</source>
@@ -136,6 +147,21 @@
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Dormiscope %1</source>
+        <translation>Dormiscope %1</translation>
+    </message>
+    <message>
+        <source>Updates of Dormiscope come with your system’s packages.</source>
+        <translation>Updates von Dormiscope kommen mit den Paketen Ihres Systems.</translation>
     </message>
 </context>
 </TS>

@@ -90,15 +90,18 @@ void MenuModel::refresh(ReportRefresh::Trigger trigger) {
 
 void MenuModel::loadReport() {
     setReadTask(nextReadTask_++);
-    std::thread([self = shared_from_this(), readLog = reads_.readLog] {
+    // The worker holds copies of the read and the executor, never the model itself: the model may
+    // be gone (the application quit) before the read ends. Only the main thread looks the model
+    // up, so it is never released on the worker either.
+    std::thread([model = weak_from_this(), readLog = reads_.readLog, mainThread = mainThread_] {
         ReportRefresh::Outcome outcome;
         try {
             outcome = readLog();
         } catch (...) {
             outcome = std::current_exception();
         }
-        self->mainThread_([self, outcome = std::move(outcome)]() mutable {
-            self->finishRead(std::move(outcome));
+        mainThread([model, outcome = std::move(outcome)]() mutable {
+            if (const auto self = model.lock()) self->finishRead(std::move(outcome));
         });
     }).detach();
 }

@@ -17,16 +17,18 @@
 
 namespace DormiscopeCore {
 
-/// Runs a closure later on the main thread. Called from worker threads too.
+/// Runs a closure later on the main thread. Called from worker threads too, also after the model
+/// is gone: an executor whose main thread has stopped drops the closure.
 using MainExecutor = std::function<void(std::function<void()>)>;
 
 /// The application's one stateful object: the live status, the report with its refresh policy,
 /// the selected dashboard day and the running log read, turned into the menu's and the
 /// dashboard's texts on every read.
 ///
-/// It belongs to the main thread: call everything there. The log read runs on a worker thread
-/// and its outcome comes back through the main executor. Nothing cancels a read, and the model
-/// lives at least as long as a running one.
+/// It belongs to the main thread: call everything there, and release it there. The log read runs
+/// on a worker thread and its outcome comes back through the main executor. Nothing cancels a
+/// read; a model released while one runs is not kept alive by it, and the read's outcome is then
+/// dropped.
 class MenuModel : public std::enable_shared_from_this<MenuModel> {
 public:
     /// The stored properties that observers can follow.

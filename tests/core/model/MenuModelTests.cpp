@@ -121,7 +121,7 @@ protected:
 
     ~MenuModelTest() override {
         // A read still running ends so that its worker thread lets go of the model.
-        if (model->readTask()) {
+        if (model && model->readTask()) {
             pending.finish(std::nullopt);
             queue->runNext();
         }
@@ -214,6 +214,20 @@ TEST_F(MenuModelTest, NoSecondReadWhileOneRuns) {
     model->opened();
     EXPECT_EQ(model->report().kind(), ReportState::Case::reading);
     EXPECT_EQ(pending.started(), 1);
+}
+
+TEST_F(MenuModelTest, AReadDoesNotKeepAReleasedModelAndItsEndTouchesNothing) {
+    model->start();
+    ASSERT_TRUE(pending.waitUntilStarted(1));
+    const std::weak_ptr<MenuModel> released = model;
+    notified.clear();
+    // The application quits while the helper runs.
+    model.reset();
+    EXPECT_TRUE(released.expired());
+
+    pending.finish(reportWithDays(2));
+    ASSERT_TRUE(queue->runNext());
+    EXPECT_TRUE(notified.empty());
 }
 
 TEST_F(MenuModelTest, AReadLowersTheDayIndexToTheReportsLastDay) {

@@ -1,0 +1,112 @@
+#include "Dormiscope/app/MenuWindow.h"
+
+#include <algorithm>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Dormiscope/views/Palette.h"
+
+namespace Dormiscope {
+
+namespace {
+
+// A click on the tray icon that closed the popup arrives as an activation right after it.
+constexpr qint64 closingClickMilliseconds = 300;
+
+}  // namespace
+
+MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowTitle(QStringLiteral("Dormiscope"));
+    setPopup(true);
+}
+
+void MenuWindow::setContent(QWidget* content) {
+    if (content == content_) return;
+    delete content_;
+    content_ = content;
+    if (content) layout_->addWidget(content);
+}
+
+void MenuWindow::setPopup(bool popup) {
+    const bool visible = isVisible();
+    popup_ = popup;
+    // WORKAROUND: a Wayland popup needs a parent window, which a tray menu has not; there it is
+    // a frameless tool window that closes when it loses the focus.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const Qt::WindowFlags popupFlags =
+        wayland ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                : Qt::Popup | Qt::FramelessWindowHint;
+    setWindowFlags(popup ? popupFlags : Qt::Window);
+    const int frame = popup ? 1 : 0;
+    layout_->setContentsMargins(frame, frame, frame, frame);
+    if (visible) show();
+}
+
+void MenuWindow::toggle(std::optional<QRect> anchor) {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    if (isPopup() && sinceHidden_.isValid() && sinceHidden_.elapsed() < closingClickMilliseconds) {
+        return;
+    }
+    present(anchor);
+}
+
+void MenuWindow::present(std::optional<QRect> anchor) {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    const QRect at = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
+    const QScreen* screen = QGuiApplication::screenAt(at.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    adjustSize();
+    if (screen) move(placement(sizeHint().expandedTo(size()), at, screen->availableGeometry()));
+    show();
+    raise();
+    activateWindow();
+}
+
+QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
+    // Centres from the edges' sum: QRect::center() rounds an even width down by one.
+    const bool below = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
+    int x = anchor.x() + (anchor.width() - size.width()) / 2;
+    int y = below ? anchor.bottom() + 1 : anchor.top() - size.height();
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+void MenuWindow::paintEvent(QPaintEvent*) {
+    if (!isPopup()) return;
+    QPainter painter(this);
+    painter.setPen(Palette::separator.resolve(palette()));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool MenuWindow::event(QEvent* event) {
+    // A real popup closes itself on a click elsewhere; the tool window stand-in goes when another
+    // window takes the focus.
+    if (event->type() == QEvent::WindowDeactivate && popup_ && windowType() != Qt::Popup &&
+        isVisible()) {
+        hide();
+    }
+    return QWidget::event(event);
+}
+
+void MenuWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) sinceHidden_.start();
+}
+
+}  // namespace Dormiscope

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace Dormiscope {
+
+/// The small window that opens from the tray icon and holds the menu's content. With a tray it is
+/// a frameless popup next to the icon that closes when the user clicks elsewhere (or when another
+/// window takes the focus); without one it
+/// is an ordinary small window. The popup has a hairline frame, since nothing else sets it off
+/// from what lies behind it.
+class MenuWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MenuWindow(QWidget* parent = nullptr);
+
+    /// Shows `content` in the window (which takes it over), in place of the one shown so far.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+
+    /// A frameless popup (with a tray) or an ordinary window (without one).
+    void setPopup(bool popup);
+    bool isPopup() const { return popup_; }
+
+    /// Opens the window next to `anchor` (the tray icon; else next to the pointer), or closes
+    /// it when it is open.
+    void toggle(std::optional<QRect> anchor);
+    /// Opens the window next to `anchor` (or the pointer), or brings it forward when open.
+    void present(std::optional<QRect> anchor);
+
+    /// Where a window of `size` opens: under `anchor` when that lies in the upper half of
+    /// `screen`, else above it, centred on it, and moved as little as needed to lie within
+    /// `screen`.
+    static QPoint placement(QSize size, QRect anchor, QRect screen);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QVBoxLayout* layout_;
+    QPointer<QWidget> content_;
+    bool popup_ = false;
+    /// Since the popup last closed: the click on the tray icon that closes an open popup arrives
+    /// after the popup has already closed itself on that click.
+    QElapsedTimer sinceHidden_;
+};
+
+}  // namespace Dormiscope

@@ -1,0 +1,85 @@
+#include "Dormiscope/platform/linux/DesktopWorkspace.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "DormiscopeCore/lines/RightNow.h"
+
+namespace Dormiscope {
+
+namespace {
+
+constexpr auto settingsScheme = "x-apple.systempreferences";
+
+/// The settings programs of one desktop: its power settings and its settings' top level.
+struct DesktopSettings {
+    const char* desktop;
+    DesktopWorkspace::Command power;
+    DesktopWorkspace::Command settings;
+};
+
+const std::vector<DesktopSettings>& knownDesktops() {
+    static const std::vector<DesktopSettings> desktops = {
+        {"GNOME", {"gnome-control-center", {"power"}}, {"gnome-control-center", {}}},
+        {"KDE", {"systemsettings", {"kcm_powerdevilprofilesconfig"}}, {"systemsettings", {}}},
+        {"XFCE", {"xfce4-power-manager-settings", {}}, {"xfce4-settings-manager", {}}},
+    };
+    return desktops;
+}
+
+}  // namespace
+
+DesktopWorkspace::DesktopWorkspace(QString currentDesktop, UrlOpener openUrl)
+    : currentDesktop_(std::move(currentDesktop)), openUrl_(std::move(openUrl)) {
+    if (!openUrl_) openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+std::optional<DesktopWorkspace::Command> DesktopWorkspace::settingsCommand(
+    const QString& url, const QString& currentDesktop) {
+    if (QUrl(url).scheme() != QLatin1String(settingsScheme)) return std::nullopt;
+    const bool power = url == QString::fromStdString(DormiscopeCore::energySettingsURL());
+    // The first desktop of the list that we know decides, as the desktop entry rules read it.
+    for (const auto& name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
+        for (const auto& desktop : knownDesktops()) {
+            if (name.compare(QLatin1String(desktop.desktop), Qt::CaseInsensitive) == 0) {
+                return power ? desktop.power : desktop.settings;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool DesktopWorkspace::open(const QString& url) {
+    const QUrl parsed(url);
+    if (parsed.scheme() == QLatin1String(settingsScheme)) {
+        const auto command = settingsCommand(url, currentDesktop_);
+        if (!command) return false;
+        const QString program = QStandardPaths::findExecutable(command->program);
+        return !program.isEmpty() && QProcess::startDetached(program, command->arguments);
+    }
+    if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
+    const QString scheme = parsed.scheme();
+    const bool common = parsed.isLocalFile() || scheme == QLatin1String("http") ||
+                        scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    if (!common && !hasSchemeHandler(scheme)) return false;
+    return openUrl_(parsed);
+}
+
+bool DesktopWorkspace::hasSchemeHandler(const QString& scheme) const {
+    // The desktop's URL handler starts happily for a scheme nobody handles and then fails where
+    // we cannot see it; the MIME database says beforehand whether a handler is registered.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace Dormiscope

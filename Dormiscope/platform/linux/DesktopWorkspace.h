@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "Dormiscope/platform/Workspace.h"
+
+namespace Dormiscope {
+
+/// Opens links on a Linux desktop. The settings links start the settings program of the desktop
+/// named by `XDG_CURRENT_DESKTOP` (GNOME, KDE or XFCE), found on the `PATH` and started detached
+/// with an argument list, never through a shell. A link of a scheme of its own (such as
+/// "appstream:") is opened only when the desktop has a handler for that scheme; everything else
+/// goes to the desktop's URL handler.
+class DesktopWorkspace : public Workspace {
+public:
+    /// Opens a URL with the desktop's URL handler; answers whether it was started.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    /// `currentDesktop` is a colon-separated list of desktop names, as in `XDG_CURRENT_DESKTOP`.
+    explicit DesktopWorkspace(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                              UrlOpener openUrl = {});
+
+    bool open(const QString& url) override;
+
+    /// A program and its arguments.
+    struct Command {
+        QString program;
+        QStringList arguments;
+        friend bool operator==(const Command&, const Command&) = default;
+    };
+    /// The command that shows `url` when it is one of the settings links: the power settings for
+    /// the core's Energy settings link, the settings' top level for any other settings link.
+    /// Absent for other links and for desktops without a known settings program.
+    static std::optional<Command> settingsCommand(const QString& url,
+                                                  const QString& currentDesktop);
+
+private:
+    bool hasSchemeHandler(const QString& scheme) const;
+
+    QString currentDesktop_;
+    UrlOpener openUrl_;
+};
+
+}  // namespace Dormiscope

@@ -1,0 +1,358 @@
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Dormiscope/app/DormiscopeApp.h"
+#include "FakeWorkspace.h"
+
+using namespace Dormiscope;
+using DormiscopeCore::MenuModel;
+
+namespace {
+
+/// A tray that records the symbols it shows and is clicked by the test.
+class FakeTray : public Tray {
+public:
+    explicit FakeTray(bool available) : available_(available) {}
+    bool isAvailable() const override { return available_; }
+    void setSymbol(const QString& name) override { symbol = name; }
+    std::optional<QRect> iconGeometry() const override { return QRect(600, 0, 24, 24); }
+
+    QString symbol;
+
+private:
+    bool available_;
+};
+
+class FakeLoginItem : public LoginItem {
+public:
+    LoginItemStatus status() const override { return LoginItemStatus::requiresApproval; }
+    void setEnabled(bool enabled) override {
+        if (enabled) throw std::runtime_error("Permission denied");
+        ++unregistered;
+    }
+    void openSettings() override { ++settingsOpened; }
+
+    int unregistered = 0;
+    int settingsOpened = 0;
+};
+
+class FakeUpdater : public Updater {
+public:
+    void start() override { ++started; }
+    void checkForUpdates() override { ++checks; }
+
+    int started = 0;
+    int checks = 0;
+};
+
+/// The system as the application sees it: live assertions the test sets, and log reads that wait
+/// until the test lets them end.
+struct FakeSystem {
+    std::mutex mutex;
+    std::condition_variable changed;
+    DormiscopeCore::AssertionsByProcess assertions;
+    int liveReads = 0;
+    int logReads = 0;
+    int releasedReads = 0;
+    /// Held by every copy of the log read: the worker thread of a read lets go of it last.
+    std::shared_ptr<int> readToken = std::make_shared<int>();
+    /// Whether a window was on screen at the first live read (the launch refresh).
+    std::optional<bool> windowAtLaunch;
+
+    DormiscopeCore::SystemReads reads() {
+        return {
+            .assertionsByProcess =
+                [this] {
+                    if (!windowAtLaunch) {
+                        bool visible = false;
+                        for (const QWidget* window : QApplication::topLevelWidgets())
+                            visible = visible || window->isVisible();
+                        windowAtLaunch = visible;
+                    }
+                    const std::lock_guard lock(mutex);
+                    ++liveReads;
+                    return std::optional(assertions);
+                },
+            .powerPreferences = [] { return std::optional<DormiscopeCore::PropertyDictionary>(); },
+            .powerSource = [] { return std::optional<std::string>("AC Power"); },
+            .readLog =
+                [this, token = readToken] {
+                    std::unique_lock lock(mutex);
+                    const int read = ++logReads;
+                    changed.wait(lock, [&] { return releasedReads >= read; });
+                    DormiscopeCore::LogReport report{DormiscopeCore::Instant::now(), {}};
+                    report.days.resize(3);
+                    return report;
+                },
+            .now = [] { return DormiscopeCore::Instant::now(); },
+        };
+    }
+    /// Lets every read begun so far end.
+    void releaseReads() {
+        const std::lock_guard lock(mutex);
+        releasedReads = logReads;
+        changed.notify_all();
+    }
+    int live() {
+        const std::lock_guard lock(mutex);
+        return liveReads;
+    }
+    int logs() {
+        const std::lock_guard lock(mutex);
+        return logReads;
+    }
+    /// One process keeps the computer awake; none when `process` is absent.
+    void keepAwake(std::optional<std::string> process) {
+        const std::lock_guard lock(mutex);
+        assertions.clear();
+        if (!process) return;
+        assertions = {{42,
+                       {{{"AssertType", "PreventSystemSleep"},
+                         {"AssertLevel", std::int64_t{1}},
+                         {"Process Name", *process}}}}};
+    }
+};
+
+}  // namespace
+
+class AppEntryTests : public QObject {
+    Q_OBJECT
+
+private:
+    /// Launches the application on `system` with fakes of every desktop service.
+    void launch(std::chrono::milliseconds tick = std::chrono::hours(1), bool trayAvailable = true) {
+        auto tray = std::make_unique<FakeTray>(trayAvailable);
+        tray_ = tray.get();
+        auto wake = std::make_unique<WakeObserver>();
+        wake_ = wake.get();
+        auto loginItem = std::make_unique<FakeLoginItem>();
+        loginItem_ = loginItem.get();
+        auto updater = std::make_unique<FakeUpdater>();
+        updater_ = updater.get();
+        app_ = std::make_unique<DormiscopeApp>(AppServices{
+            .reads = system_->reads(),
+            .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
+            .locale = icu::Locale("en_US"),
+            .tickInterval = tick,
+            .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
+            .tray = std::move(tray),
+            .wakeObserver = std::move(wake),
+            .loginItem = std::move(loginItem),
+            .updater = std::move(updater),
+        });
+        auto& model = app_->bridge().model();
+        refreshes_ = 0;
+        model.observe(MenuModel::Property::refresh, [this] { ++refreshes_; });
+        readsStarted_ = model.readTask() ? 1 : 0;
+        model.observe(MenuModel::Property::readTask, [this] {
+            if (app_->bridge().model().readTask()) ++readsStarted_;
+        });
+    }
+
+    /// Launches the application and lets its launch read end; counts refreshes from then on.
+    void launchAndLoad(std::chrono::milliseconds tick = std::chrono::hours(1)) {
+        launch(tick);
+        finishReads();
+        refreshes_ = 0;
+    }
+
+    /// Lets the reads the model started end and waits until the model has taken them in.
+    void finishReads() {
+        QTRY_COMPARE(system_->logs(), readsStarted_);
+        system_->releaseReads();
+        QTRY_VERIFY(!app_->bridge().model().readTask());
+    }
+
+    std::unique_ptr<FakeSystem> system_;
+    std::unique_ptr<DormiscopeApp> app_;
+    FakeTray* tray_ = nullptr;
+    WakeObserver* wake_ = nullptr;
+    FakeLoginItem* loginItem_ = nullptr;
+    FakeUpdater* updater_ = nullptr;
+    int refreshes_ = 0;
+    int readsStarted_ = 0;
+
+private slots:
+    void init() { system_ = std::make_unique<FakeSystem>(); }
+
+    void cleanup() {
+        if (app_) finishReads();
+        app_.reset();
+    }
+
+    void launchReadsBeforeAnyWindowShows() {
+        launch();
+        QCOMPARE(updater_->started, 1);
+        QCOMPARE(system_->windowAtLaunch, std::optional(false));
+        QVERIFY(app_->bridge().model().readTask());
+        QTRY_COMPARE(system_->logs(), 1);
+        QCOMPARE(tray_->symbol, QStringLiteral("moon.zzz"));
+        QVERIFY(!app_->menuWindow().isVisible());
+        finishReads();
+    }
+
+    void ticksReadTheLiveStatusAndNeverTheLog() {
+        launchAndLoad(std::chrono::milliseconds(10));
+        const int before = system_->live();
+        QTRY_VERIFY(system_->live() >= before + 3);
+        QCOMPARE(system_->logs(), 1);
+        QCOMPARE(refreshes_, 0);
+    }
+
+    void trayIconFollowsTheLiveStatusWithoutTheMenu() {
+        launchAndLoad(std::chrono::milliseconds(10));
+        system_->keepAwake("backupd");
+        QTRY_COMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        system_->keepAwake(std::nullopt);
+        QTRY_COMPARE(tray_->symbol, QStringLiteral("moon.zzz"));
+        QVERIFY(!app_->menuWindow().isVisible());
+        QCOMPARE(system_->logs(), 1);
+    }
+
+    void changesOfOneTurnRebuildOnce() {
+        launchAndLoad();
+        QSignalSpy changed(&app_->bridge(), &ModelBridge::changed);
+        auto& model = app_->bridge().model();
+        system_->keepAwake("cloudd");
+        model.tick();
+        model.opened();
+        model.refreshNow();
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        finishReads();
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void theMenuWindowTellsOfEachShowingOnce() {
+        launchAndLoad();
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(app_->menuWindow().isPopup());
+        QCOMPARE(app_->menuWindow().pos(),
+                 MenuWindow::placement(app_->menuWindow().size(), *tray_->iconGeometry(),
+                                       app_->menuWindow().screen()->availableGeometry()));
+        QCOMPARE(refreshes_, 1);
+        // A rebuild of the open menu is no new showing.
+        system_->keepAwake("cloudd");
+        app_->bridge().model().tick();
+        QTRY_COMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        QCOMPARE(refreshes_, 1);
+        emit tray_->activated();
+        QVERIFY(!app_->menuWindow().isVisible());
+        emit tray_->menuWindowRequested();
+        QVERIFY(app_->menuWindow().isVisible());
+        emit tray_->menuWindowRequested();
+        QCOMPARE(refreshes_, 2);
+        // The click on the icon that closed the popup arrives after the popup closed itself.
+        app_->menuWindow().hide();
+        emit tray_->activated();
+        QVERIFY(!app_->menuWindow().isVisible());
+        // Opened within the hour of the launch read: the live status only.
+        QCOMPARE(system_->logs(), 1);
+    }
+
+    void eachWakeRefreshesOnce() {
+        launchAndLoad();
+        emit wake_->didWake();
+        QCOMPARE(refreshes_, 1);
+        QTRY_COMPARE(system_->logs(), 2);
+        finishReads();
+        emit wake_->didWake();
+        QTRY_COMPARE(system_->logs(), 3);
+        QCOMPARE(refreshes_, 3);  // the two requests and the read that ended
+    }
+
+    void withoutATrayTheMenuIsAnOrdinaryWindow() {
+        launch(std::chrono::hours(1), false);
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!app_->menuWindow().isPopup());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void actionsReachTheModelAndTheServices() {
+        launchAndLoad();
+        const auto& model = app_->bridge().model();
+        const auto dashboard = app_->dashboardActions();
+        dashboard.previousDay();
+        dashboard.previousDay();
+        QCOMPARE(model.dayIndex(), 2);
+        dashboard.nextDay();
+        QCOMPARE(model.dayIndex(), 1);
+        dashboard.refresh();
+        QTRY_COMPARE(system_->logs(), 2);
+        finishReads();
+        dashboard.opened();
+        QCOMPARE(refreshes_, 3);  // the manual request, its read's end, the opening
+        QCOMPARE(system_->logs(), 2);
+
+        const auto menu = app_->menuActions();
+        QCOMPARE(menu.loginItemStatus(), LoginItemStatus::requiresApproval);
+        try {
+            menu.setOpenAtLogin(true);
+            QFAIL("the service's error did not reach the caller");
+        } catch (const std::runtime_error& error) {
+            QCOMPARE(error.what(), "Permission denied");
+        }
+        menu.setOpenAtLogin(false);
+        menu.openLoginItemsSettings();
+        menu.checkForUpdates();
+        QCOMPARE(loginItem_->unregistered, 1);
+        QCOMPARE(loginItem_->settingsOpened, 1);
+        QCOMPARE(updater_->checks, 1);
+    }
+
+    void openingTheDashboardClosesTheMenu() {
+        launchAndLoad();
+        int dashboards = 0;
+        app_->setDashboardOpener([&] { ++dashboards; });
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        app_->menuContent().openDashboard();
+        QCOMPARE(dashboards, 1);
+        QVERIFY(!app_->menuWindow().isVisible());
+        emit tray_->menuWindowRequested();
+        app_->menuContent().checkForUpdates();
+        QVERIFY(!app_->menuWindow().isVisible());
+        QCOMPARE(updater_->checks, 1);
+    }
+
+    void quittingDuringAReadLeavesItToEndAlone() {
+        launch();
+        QTRY_COMPARE(system_->logs(), 1);
+        const std::weak_ptr<int> worker = system_->readToken;
+        system_->readToken.reset();
+        app_.reset();
+        system_->releaseReads();
+        // The worker lets go of its copy of the read after handing on the outcome, which finds
+        // no application: nothing is left to run.
+        QTRY_VERIFY(worker.expired());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void placement_data() {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("position");
+        QTest::addRow("under an icon at the top") << QRect(900, 0, 24, 24) << QPoint(752, 24);
+        QTest::addRow("above an icon at the bottom")
+            << QRect(900, 1056, 24, 24) << QPoint(752, 656);
+        QTest::addRow("kept off the right edge") << QRect(1900, 0, 20, 20) << QPoint(1600, 20);
+        QTest::addRow("kept off the left edge") << QRect(0, 1060, 20, 20) << QPoint(0, 660);
+        QTest::addRow("at the pointer") << QRect(500, 300, 0, 0) << QPoint(340, 300);
+    }
+    void placement() {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, position);
+        QCOMPARE(MenuWindow::placement(QSize(320, 400), anchor, QRect(0, 0, 1920, 1080)), position);
+    }
+};
+
+QTEST_MAIN(AppEntryTests)
+#include "AppEntryTests.moc"

@@ -1,0 +1,124 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Dormiscope/platform/linux/DesktopWorkspace.h"
+#include "DormiscopeCore/lines/RightNow.h"
+
+using Dormiscope::DesktopWorkspace;
+using Dormiscope::Workspace;
+
+/// The desktop's programs as small scripts on a temporary PATH: each writes its name and its
+/// arguments, one a line, into the file "ran" of the folder.
+class DesktopWorkspaceTests : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QByteArray path_;
+    QList<QUrl> opened_;
+
+    void addProgram(const QString& name, const QByteArray& body) {
+        QFile script(folder_.filePath(name));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    DesktopWorkspace workspace(const QString& desktop) {
+        return DesktopWorkspace(desktop, [this](const QUrl& url) {
+            opened_ << url;
+            return true;
+        });
+    }
+
+    QString ran() const {
+        QFile file(folder_.filePath("ran"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        path_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folder_.path()));
+        // PATH holds only the fakes, so they use nothing but the shell's own commands.
+        const QByteArray folder = QFile::encodeName(folder_.path());
+        for (const char* program :
+             {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
+            addProgram(QString::fromLatin1(program), "printf '%s\\n' " + QByteArray(program) +
+                                                         " \"$@\" > '" + folder + "/ran'\n");
+        }
+        // Names the handler of a URL scheme as the file "handler" says; none without it.
+        addProgram(QStringLiteral("xdg-mime"), "if [ -f '" + folder +
+                                                   "/handler' ]; then read -r h < '" + folder +
+                                                   "/handler'; printf '%s\\n' \"$h\"; fi\n");
+    }
+    void cleanupTestCase() { qputenv("PATH", path_); }
+    void init() {
+        QFile::remove(folder_.filePath("ran"));
+        QFile::remove(folder_.filePath("handler"));
+        opened_.clear();
+    }
+
+    void settingsLinksStartTheDesktopsProgram_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("ran");
+        const QString energy = QString::fromStdString(DormiscopeCore::energySettingsURL());
+        const QString settings = Workspace::systemSettingsURL();
+        QTest::addRow("GNOME, energy") << "GNOME" << energy << "gnome-control-center\npower\n";
+        QTest::addRow("GNOME, settings") << "GNOME" << settings << "gnome-control-center\n";
+        QTest::addRow("second of the list")
+            << "ubuntu:GNOME" << energy << "gnome-control-center\npower\n";
+        QTest::addRow("KDE, energy")
+            << "KDE" << energy << "systemsettings\nkcm_powerdevilprofilesconfig\n";
+        QTest::addRow("KDE, settings") << "KDE" << settings << "systemsettings\n";
+        QTest::addRow("XFCE, settings") << "XFCE" << settings << "xfce4-settings-manager\n";
+    }
+    void settingsLinksStartTheDesktopsProgram() {
+        QFETCH(QString, desktop);
+        QFETCH(QString, url);
+        QFETCH(QString, ran);
+        QVERIFY(workspace(desktop).open(url));
+        QTRY_COMPARE(this->ran(), ran);
+        QVERIFY(opened_.isEmpty());
+    }
+
+    void nothingToStartAnswersFalse_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("url");
+        const QString energy = QString::fromStdString(DormiscopeCore::energySettingsURL());
+        QTest::addRow("XFCE without its power settings") << "XFCE" << energy;
+        QTest::addRow("unknown desktop") << "Hyprland" << energy;
+        QTest::addRow("no desktop named") << "" << Workspace::systemSettingsURL();
+        QTest::addRow("scheme without a handler") << "GNOME"
+                                                  << "appstream://org.example.App";
+        QTest::addRow("not a link") << "GNOME"
+                                    << "no scheme at all";
+    }
+    void nothingToStartAnswersFalse() {
+        QFETCH(QString, desktop);
+        QFETCH(QString, url);
+        QVERIFY(!workspace(desktop).open(url));
+        QVERIFY(opened_.isEmpty());
+    }
+
+    void otherLinksGoToTheDesktopsHandler() {
+        auto desktop = workspace(QStringLiteral("GNOME"));
+        QVERIFY(desktop.open(QStringLiteral("https://example.org/a b")));
+        QVERIFY(desktop.open(QStringLiteral("file:///tmp/autostart")));
+        QFile handler(folder_.filePath("handler"));
+        QVERIFY(handler.open(QIODevice::WriteOnly));
+        handler.write("org.gnome.Software.desktop\n");
+        handler.close();
+        QVERIFY(desktop.open(QStringLiteral("appstream://org.example.App")));
+        QCOMPARE(opened_, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/a b")),
+                                       QUrl(QStringLiteral("file:///tmp/autostart")),
+                                       QUrl(QStringLiteral("appstream://org.example.App"))}));
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopWorkspaceTests)
+#include "DesktopWorkspaceTests.moc"
