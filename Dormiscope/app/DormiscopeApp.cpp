@@ -25,23 +25,23 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     }
 
     menuWindow_ = std::make_unique<MenuWindow>();
-    menuContent_ = new MenuContent(
-        bridge_->model().lines(), menuActions(),
-        {
-            .openWindow =
-                [this](const QString& id) {
-                    if (id == MenuContent::dashboardWindowID && openDashboardWindow_)
-                        openDashboardWindow_();
-                },
-            .activate = [this] { activateOtherWindows(); },
-            .dismiss =
-                [this] {
-                    // Without a tray the menu window is the only way back in: it stays.
-                    if (menuWindow_->isPopup()) menuWindow_->hide();
-                },
-            .terminate = &DormiscopeApp::quit,
-        },
-        *services_.workspace);
+    menuContent_ = new MenuContent(bridge_->model().lines(), menuActions(),
+                                   {
+                                       .openWindow =
+                                           [this](const QString& id) {
+                                               if (id == MenuContent::dashboardWindowID)
+                                                   openDashboard();
+                                           },
+                                       .activate = [this] { activateOtherWindows(); },
+                                       .dismiss =
+                                           [this] {
+                                               // Without a tray the menu window is the only way
+                                               // back in: it stays.
+                                               if (menuWindow_->isPopup()) menuWindow_->hide();
+                                           },
+                                       .terminate = &DormiscopeApp::quit,
+                                   },
+                                   *services_.workspace);
     menuWindow_->setContent(menuContent_);
 
     Tray& tray = *services_.tray;
@@ -62,7 +62,10 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     }
 }
 
-DormiscopeApp::~DormiscopeApp() = default;
+DormiscopeApp::~DormiscopeApp() {
+    // The dashboard deletes itself when closed; one still open goes before the model it acts on.
+    delete dashboardWindow_;
+}
 
 MenuActions DormiscopeApp::menuActions() {
     LoginItem& loginItem = *services_.loginItem;
@@ -84,6 +87,14 @@ DashboardActions DormiscopeApp::dashboardActions() {
     };
 }
 
+void DormiscopeApp::openDashboard() {
+    DashboardWindow::present(dashboardWindow_, [this] {
+        auto* window = new DashboardWindow(dashboardActions(), *services_.workspace);
+        window->setLines(bridge_->model().dashboard());
+        return window;
+    });
+}
+
 void DormiscopeApp::activateOtherWindows() {
     // Linux has no application to activate: the application's other windows come forward.
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -101,6 +112,7 @@ void DormiscopeApp::rebuild() {
     const DormiscopeCore::MenuLines lines = bridge_->model().lines();
     services_.tray->setSymbol(QString::fromStdString(lines.icon));
     menuContent_->setLines(lines);
+    if (dashboardWindow_) dashboardWindow_->setLines(bridge_->model().dashboard());
 }
 
 int runApplication(int argc, char** argv) {

@@ -6,12 +6,14 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "Dormiscope/app/MenuWindow.h"
 #include "Dormiscope/app/ModelBridge.h"
 #include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/menu/MenuContent.h"
 #include "Dormiscope/platform/LoginItem.h"
 #include "Dormiscope/platform/Tray.h"
@@ -52,20 +54,21 @@ public:
     MenuWindow& menuWindow() { return *menuWindow_; }
     MenuContent& menuContent() { return *menuContent_; }
     Workspace& workspace() { return *services_.workspace; }
+    /// The dashboard window while it is open.
+    DashboardWindow* dashboardWindow() const { return dashboardWindow_; }
 
     /// What the menu's views may do.
     MenuActions menuActions();
     /// What the dashboard's views may do.
     DashboardActions dashboardActions();
 
-    /// Sets what shows the dashboard window ("Open Dashboard…" and Ctrl+D); until then those
-    /// only close the menu.
-    void setDashboardOpener(std::function<void()> open) { openDashboardWindow_ = std::move(open); }
+    /// Shows the one dashboard window, making it when none is open, else bringing it forward.
+    void openDashboard();
     /// Ends the application, asking nothing. A log read still running is left to finish alone.
     static void quit();
 
 private:
-    /// Brings the tray icon and the menu window up to date with the model.
+    /// Brings the tray icon, the menu window and the dashboard up to date with the model.
     void rebuild();
     /// Brings the application's windows but the menu forward.
     void activateOtherWindows();
@@ -74,7 +77,7 @@ private:
     std::unique_ptr<ModelBridge> bridge_;
     std::unique_ptr<MenuWindow> menuWindow_;
     MenuContent* menuContent_ = nullptr;
-    std::function<void()> openDashboardWindow_;
+    QPointer<DashboardWindow> dashboardWindow_;
 };
 
 /// The application: builds it with the system's services, then runs the event loop until quit.

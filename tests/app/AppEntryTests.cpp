@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -310,17 +312,26 @@ private slots:
 
     void openingTheDashboardClosesTheMenu() {
         launchAndLoad();
-        int dashboards = 0;
-        app_->setDashboardOpener([&] { ++dashboards; });
+        QVERIFY(!app_->dashboardWindow());
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
         app_->menuContent().openDashboard();
-        QCOMPARE(dashboards, 1);
+        QPointer<DashboardWindow> dashboard = app_->dashboardWindow();
+        QVERIFY(dashboard && dashboard->isVisible());
         QVERIFY(!app_->menuWindow().isVisible());
+        // A second opening brings the same window forward.
+        emit tray_->menuWindowRequested();
+        app_->menuContent().openDashboard();
+        QCOMPARE(app_->dashboardWindow(), dashboard.data());
+        QCOMPARE(dashboard->statusLabel()->text(),
+                 QString::fromStdString(app_->bridge().model().dashboard().status));
         emit tray_->menuWindowRequested();
         app_->menuContent().checkForUpdates();
         QVERIFY(!app_->menuWindow().isVisible());
         QCOMPARE(updater_->checks, 1);
+        // The dashboard goes with the application.
+        app_.reset();
+        QVERIFY(dashboard.isNull());
     }
 
     void quittingDuringAReadLeavesItToEndAlone() {

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "Dormiscope/platform/linux/DesktopWorkspace.h"
-#include "DormiscopeCore/lines/RightNow.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 
 using Dormiscope::DesktopWorkspace;
 using Dormiscope::Workspace;

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "DormiscopeCore/lines/RightNow.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 
 namespace Dormiscope {
 
