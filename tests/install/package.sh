@@ -30,7 +30,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # The package names alone, one a line.
 dependencies=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for pattern in libqt6core6 libqt6widgets6 'libicu[0-9]+'; do
+for pattern in libqt6core6 libqt6widgets6 libqt6dbus6 libqt6svg6 qt6-qpa-plugins 'libicu[0-9]+' 'libplist[-0-9a-z.]*' \
+    'libsystemd[0-9]+'; do
     grep -qxE "$pattern" <<<"$dependencies" || fail "no dependency on $pattern: $depends"
 done
 
@@ -41,8 +42,7 @@ outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/')
 root=$scratch/root
 dpkg-deb --extract "$deb" "$root" || fail "dpkg-deb --extract failed"
 check_tree "$root" "$build/Dormiscope.app" "$id"
-# Every library a program loads comes from a package it depends on (libplist and libsystemd as
-# soon as a program uses them).
+# Every library a program loads comes from a package it depends on.
 multiarch=$(dpkg-architecture --query DEB_HOST_MULTIARCH)
 for program in "$root"/usr/lib/dormiscope/Dormiscope.app/Contents/{MacOS,Helpers}/*; do
     for library in $(readelf --dynamic "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
