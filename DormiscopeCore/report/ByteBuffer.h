@@ -16,6 +16,7 @@ public:
     ByteBuffer() = default;
     /// A buffer holding a copy of `bytes`.
     explicit ByteBuffer(std::string_view bytes);
+    /// Moving hands the bytes over and leaves the source empty.
     ByteBuffer(ByteBuffer&& other) noexcept;
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;
     ~ByteBuffer();
