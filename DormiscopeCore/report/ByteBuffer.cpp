@@ -52,4 +52,8 @@ std::span<char> ByteBuffer::spare(std::size_t minimum) {
     return {data_ + size_, capacity_ - size_};
 }
 
+void ByteBuffer::releaseSpare() {
+    PageAdvice::release(data_ + size_, capacity_ - size_);
+}
+
 }  // namespace DormiscopeCore

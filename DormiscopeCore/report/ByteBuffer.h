@@ -27,6 +27,8 @@ public:
     std::span<char> spare(std::size_t minimum);
     /// Takes the first `count` bytes of the spare room as written.
     void commit(std::size_t count) { size_ += count; }
+    /// Hands the memory of the spare room back to the system, once nothing more is to come.
+    void releaseSpare();
 
     std::string_view view() const { return {data_, size_}; }
     operator std::string_view() const { return view(); }

@@ -91,6 +91,8 @@ ChildOutput runChild(const std::filesystem::path& executable,
         }
     }
     readEnd.reset();
+    // The room made ready for a read that never came would stay resident while the output is used.
+    buffer.releaseSpare();
     ChildOutput result{std::move(buffer)};
 
     int waitStatus = 0;
