@@ -88,11 +88,6 @@ bool isWellFormedUtf8(std::string_view bytes) {
     return firstIllFormed(bytes) == bytes.size();
 }
 
-std::string repairUtf8(std::string&& bytes) {
-    if (isWellFormedUtf8(bytes)) return std::move(bytes);
-    return repairUtf8(std::string_view(bytes));
-}
-
 bool canonicallyLess(std::string_view a, std::string_view b) {
     const auto isAscii = [](std::string_view text) { return asciiPrefix(text, 0) == text.size(); };
     if (isAscii(a) && isAscii(b)) return a < b;

@@ -11,8 +11,6 @@ namespace DormiscopeCore {
 std::string repairUtf8(std::string_view bytes);
 /// Whether the bytes are well-formed UTF-8, so that repairing them would change nothing.
 bool isWellFormedUtf8(std::string_view bytes);
-/// The same for bytes the caller no longer needs: valid input is handed back without a copy.
-std::string repairUtf8(std::string&& bytes);
 
 /// String order by Unicode scalar value in which canonically equivalent strings are equal: the
 /// NFC forms compared code point by code point. For ASCII it is plain byte order.

@@ -1,17 +1,12 @@
 #include "DormiscopeCore/report/ChildProcess.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
-#include <span>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
-
-#include "DormiscopeCore/log/PageAdvice.h"
+#include <utility>
 
 extern char** environ;
 
@@ -51,58 +46,6 @@ struct SpawnSetup {
     ~SpawnSetup() { posix_spawn_file_actions_destroy(&actions); }
 };
 
-/// The output while it is read: a mapping of its own that grows by remapping its pages, never by
-/// copying them. Each read goes straight into its spare room.
-class OutputBuffer {
-public:
-    OutputBuffer() = default;
-    OutputBuffer(const OutputBuffer&) = delete;
-    OutputBuffer& operator=(const OutputBuffer&) = delete;
-    ~OutputBuffer() {
-        if (capacity_ > 0) ::munmap(data_, capacity_);
-    }
-
-    /// Room for at least `minimum` more bytes after those read so far, of which the first
-    /// `minimum` are backed by memory already; grows by doubling.
-    std::span<char> spare(std::size_t minimum) {
-        if (capacity_ - size_ < minimum) {
-            const std::size_t capacity = std::max(capacity_ * 2, size_ + minimum);
-            void* grown = capacity_ == 0 ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                         : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
-            if (grown == MAP_FAILED) throw std::bad_alloc();
-            data_ = static_cast<char*>(grown);
-            capacity_ = capacity;
-            PageAdvice::preferHugePages(data_, capacity_);
-        }
-        // Taken inside the read, the page faults would hold the pipe locked against the writer
-        // while the new pages are cleared.
-        PageAdvice::populate(data_ + size_, minimum);
-        return {data_ + size_, capacity_ - size_};
-    }
-    void commit(std::size_t count) { size_ += count; }
-
-    /// The bytes as a string of exactly their size. Each part of this buffer is handed back to
-    /// the system once it is copied, so that the two never both hold the whole output.
-    std::string take() {
-        constexpr std::size_t step = 4 << 20;
-        std::string text;
-        text.reserve(size_);
-        PageAdvice::preferHugePages(text.data(), size_);
-        for (std::size_t copied = 0; copied < size_; copied += step) {
-            const std::size_t count = std::min(step, size_ - copied);
-            text.append(data_ + copied, count);
-            PageAdvice::release(data_ + copied, count);
-        }
-        return text;
-    }
-
-private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
 }  // namespace
 
 ChildOutput runChild(const std::filesystem::path& executable,
@@ -135,7 +78,7 @@ ChildOutput runChild(const std::filesystem::path& executable,
     if (error != 0) fail(error, "Could not launch " + path);
     writeEnd.reset();
 
-    OutputBuffer buffer;
+    ByteBuffer buffer;
     while (true) {
         const auto room = buffer.spare(1 << 20);
         const ssize_t count = ::read(readEnd.get(), room.data(), room.size());
@@ -148,7 +91,9 @@ ChildOutput runChild(const std::filesystem::path& executable,
         }
     }
     readEnd.reset();
-    ChildOutput result{buffer.take()};
+    // The room made ready for a read that never came would stay resident while the output is used.
+    buffer.releaseSpare();
+    ChildOutput result{std::move(buffer)};
 
     int waitStatus = 0;
     while (::waitpid(pid, &waitStatus, 0) < 0) {

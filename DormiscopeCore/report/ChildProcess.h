@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "DormiscopeCore/report/ByteBuffer.h"
+
 namespace DormiscopeCore {
 
 /// What a child process wrote to its standard output, and how it ended.
 struct ChildOutput {
-    std::string output;
+    ByteBuffer output;
     /// The exit status, or the number of the signal that ended the child.
     std::int32_t status = 0;
 };

@@ -1,5 +1,7 @@
 #include "DormiscopeCore/report/PowerLogReader.h"
 
+#include <utility>
+
 #include "DormiscopeCore/log/Utf8.h"
 #include "DormiscopeCore/report/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
@@ -31,7 +33,9 @@ Read run(const std::filesystem::path& executable, const std::vector<std::string>
     auto child = runChild(executable, arguments);
     const Instant readAt = Instant::now();
     if (child.status != 0) throw CommandFailed(child.status);
-    return Read{repairUtf8(std::move(child.output)), readAt};
+    // Nearly every log is well-formed: its bytes then stay where they were read, uncopied.
+    if (!isWellFormedUtf8(child.output)) child.output = ByteBuffer(repairUtf8(child.output));
+    return Read{std::move(child.output), readAt};
 }
 
 }  // namespace DormiscopeCore::PowerLogReader

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/report/ByteBuffer.h"
 
 /// Runs the power-log command and hands back its output.
 namespace DormiscopeCore::PowerLogReader {
@@ -25,7 +26,7 @@ struct CommandFailed : std::runtime_error {
 
 struct Read {
     /// Everything the command wrote to its standard output, ill-formed UTF-8 replaced by U+FFFD.
-    std::string text;
+    ByteBuffer text;
     /// When the command had exited.
     Instant readAt;
 };

@@ -70,7 +70,7 @@ TEST_F(BundledRead, ThePowerLogCommandShipsBesideTheHelper) {
     EXPECT_EQ(PowerLogReader::command(),
               MainBundle::main().bundleURL / "Contents/Helpers/dormiscope-power-log");
     ::setenv("DORMISCOPE_FIXTURE_LOG", (fixtures / "pmset-sample.log").c_str(), 1);
-    EXPECT_EQ(PowerLogReader::read().text.substr(0, 10), "Time stamp");
+    EXPECT_EQ(PowerLogReader::read().text.view().substr(0, 10), "Time stamp");
 }
 
 // Two boots ending now, T: the first from T-50h with a lid-close suspend from T-40h to T-30h and a

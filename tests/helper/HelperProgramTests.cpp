@@ -36,8 +36,8 @@ protected:
 TEST_F(HelperProgram, PrintsTheReportEnvelope) {
     const auto run = runChild(helper, {});
     EXPECT_EQ(run.status, 0);
-    ASSERT_FALSE(run.output.empty());
-    EXPECT_EQ(run.output.back(), '}');
+    ASSERT_FALSE(run.output.view().empty());
+    EXPECT_EQ(run.output.view().back(), '}');
     const auto envelope = LogReport::Envelope::decode(run.output);
     ASSERT_TRUE(envelope.report);
     EXPECT_FALSE(envelope.error);

@@ -53,7 +53,7 @@ protected:
         ::setenv("DORMISCOPE_FIXTURE_STATUS", std::to_string(status).c_str(), 1);
         const auto run = runChild(root_ / "Test.app/Contents/MacOS/probe", {});
         EXPECT_EQ(run.status, 0);
-        return run.output;
+        return std::string(run.output);
     }
 };
 

@@ -34,7 +34,7 @@ Run runProgram(const std::vector<std::string>& arguments) {
     std::vector<std::string> swapped = {"-c", "\"$0\" \"$@\" 2>&1 >/dev/null", program.string()};
     swapped.insert(swapped.end(), arguments.begin(), arguments.end());
     const auto errors = runChild("/bin/sh", swapped);
-    return {output.status, output.output, errors.output};
+    return {output.status, std::string(output.output), std::string(errors.output)};
 }
 
 class PowerLogJournal : public TemporaryFolder {

@@ -14,6 +14,6 @@ TEST(ChildProcess, ReadsALongOutputWholeAndInOrder) {
     for (int i = 1; i <= 700000; ++i) expected += std::to_string(i) + "\n";
     const auto run = runChild("/bin/sh", {"-c", "seq 1 700000"});
     EXPECT_EQ(run.status, 0);
-    ASSERT_EQ(run.output.size(), expected.size());
+    ASSERT_EQ(run.output.view().size(), expected.size());
     EXPECT_TRUE(run.output == expected);
 }

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,9 @@ TEST(LogReader, ReturnsTheWholeOutputAndStampsTheExit) {
     const auto before = Instant::now();
     // Four times the pipe's usual buffer, so that a reader that waits before it reads would hang.
     const auto large = runShell("head -c 262144 /dev/zero | tr '\\0' x; echo end");
-    EXPECT_EQ(large.text.size(), 262144u + 4);
-    EXPECT_EQ(large.text.substr(large.text.size() - 4), "end\n");
+    const std::string_view text = large.text;
+    EXPECT_EQ(text.size(), 262144u + 4);
+    EXPECT_EQ(text.substr(text.size() - 4), "end\n");
     EXPECT_GE(large.readAt, before);
     EXPECT_LE(large.readAt, Instant::now());
 
