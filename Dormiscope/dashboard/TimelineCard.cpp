@@ -5,10 +5,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Dormiscope/dashboard/Divider.h"
 #include "Dormiscope/dashboard/FirstThatFits.h"
 #include "Dormiscope/dashboard/HolderRow.h"
 #include "Dormiscope/dashboard/OverlayScrollers.h"
+#include "Dormiscope/views/Divider.h"
 #include "Dormiscope/views/StripViews.h"
 #include "Dormiscope/views/TextLabel.h"
 

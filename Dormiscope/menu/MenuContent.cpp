@@ -4,12 +4,14 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "Dormiscope/menu/DayBlock.h"
 #include "Dormiscope/menu/LoginItemRow.h"
 #include "Dormiscope/menu/MenuRow.h"
 #include "Dormiscope/menu/RightNowBlock.h"
 #include "Dormiscope/menu/WarningBox.h"
+#include "Dormiscope/views/Divider.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/Palette.h"
 
@@ -17,22 +19,14 @@ namespace Dormiscope {
 
 namespace {
 
-/// A thin rule across the menu, inset 10 left and right, with `gap` above and below it.
-class Divider : public QWidget {
-public:
-    explicit Divider(int gap) : gap_(gap) {
-        setFixedHeight(2 * gap + 1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRect(10, gap_, width() - 20, 1), Palette::dividerFill.resolve());
-    }
-
-private:
-    int gap_;
-};
+/// A divider across the menu, inset 10 left and right, with `gap` above and below it.
+QWidget* menuDivider(int gap) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, gap, 10, gap);
+    layout->addWidget(new Divider);
+    return box;
+}
 
 void call(const std::function<void()>& action) {
     if (action) action();
@@ -59,9 +53,9 @@ MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions act
     stack->addWidget(rightNow_);
     warningSlot_->setLayout(makeColumn(0));
     stack->addWidget(warningSlot_);
-    stack->addWidget(new Divider(6));
+    stack->addWidget(menuDivider(6));
     stack->addWidget(day_);
-    stack->addWidget(new Divider(2));
+    stack->addWidget(menuDivider(2));
 
     const QKeySequence dashboardKeys(Qt::CTRL | Qt::Key_D);
     const QKeySequence quitKeys(Qt::CTRL | Qt::Key_Q);

@@ -1,4 +1,4 @@
-#include "Dormiscope/dashboard/Divider.h"
+#include "Dormiscope/views/Divider.h"
 
 #include <QPainter>
 
