@@ -19,8 +19,9 @@ finish() {
 
 # check_tree <root> <built bundle> <application id>
 # The tree installed under <root>/usr, as the package installs it: its bundle holds exactly what
-# the build tree's bundle holds, the bin/ link leads to the application, and the desktop entry,
-# icons and metadata are in place and valid.
+# the build tree's bundle holds, the bin/ link leads to the application, the desktop entry, icons
+# and metadata are in place and valid, and so are the manual pages, the copyright statement and
+# the changelog.
 check_tree() {
     local root=$1 built=$2 id=$3
     local usr=$root/usr verdict
@@ -67,6 +68,66 @@ check_tree() {
         verdict=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) ||
             fail "appstreamcli validate-tree: $verdict"
     fi
+
+    check_manuals "$root" /usr
+
+    local copyright=$usr/share/doc/dormiscope/copyright
+    if [ ! -f "$copyright" ]; then
+        fail "no copyright statement share/doc/dormiscope/copyright"
+    else
+        head -n 1 "$copyright" |
+            grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            fail "the copyright statement is not in the machine-readable format 1.0"
+        # The licence the metadata declares for itself is the one the statement gives its source.
+        if [ -f "$metainfo" ]; then
+            local declared stated
+            declared=$(sed -n 's:.*<metadata_license>\(.*\)</metadata_license>.*:\1:p' "$metainfo")
+            stated=$(awk '/^$/ { files = "" } /^Files:/ { files = $0 }
+                /^License:/ && files ~ /metainfo/ { print $2 }' "$copyright")
+            if [ -z "$declared" ] || [ "$declared" != "$stated" ]; then
+                fail "the metadata's licence is '$declared', the copyright statement's '$stated'"
+            fi
+        fi
+    fi
+    check_gzip "$root" /usr/share/doc/dormiscope/changelog.gz
+}
+
+# check_gzip <root> <path>
+# <root><path> exists and was compressed with `gzip -9n`: its header holds no file name and no
+# time, so that the same sources make the same package.
+check_gzip() {
+    local file=$1$2
+    if [ ! -f "$file" ]; then
+        fail "no $2"
+    elif [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' ')" != 1f8b080000000000 ]; then
+        fail "$2 keeps a file name or a time in its gzip header"
+    elif ! gzip -t "$file" 2>/dev/null; then
+        fail "$2 is no valid gzip file"
+    fi
+}
+
+# check_manuals <root> <prefix>
+# The manual pages installed under <root><prefix>: compressed with `gzip -9n`, every placeholder
+# filled in, each path under <prefix> that they name present in the tree, and the journal
+# program's page telling where that program is.
+check_manuals() {
+    local root=$1 prefix=$2 page file text path placeholders
+    local program=$prefix/lib/dormiscope/Dormiscope.app/Contents/Helpers/dormiscope-power-log
+    for page in dormiscope dormiscope-power-log; do
+        file=$prefix/share/man/man1/$page.1.gz
+        check_gzip "$root" "$file"
+        [ -f "$root$file" ] || continue
+        # roff writes the hyphens of names and paths as "\-".
+        text=$(gzip -dc "$root$file" | sed 's/\\-/-/g')
+        placeholders=$(grep -oE '@[A-Za-z_]+@|\$\{[^}]*\}' <<<"$text")
+        [ -z "$placeholders" ] || fail "$page.1 keeps placeholders: $placeholders"
+        while read -r path; do
+            [ -e "$root$path" ] || fail "$page.1 names $path, which is not installed"
+        done < <(grep -oE "$prefix/[^] \"),;:]*" <<<"$text" | sed 's/[.]$//' | sort -u)
+        if [ "$page" = dormiscope-power-log ] && [[ "$text" != *"$program"* ]]; then
+            fail "$page.1 does not tell that the program is $program"
+        fi
+    done
 }
 
 # check_exec <desktop entry> <prefix>

@@ -35,8 +35,9 @@ status=0
 
 check_starts "$root/usr/bin/dormiscope" "$scratch/start"
 
-# Under another prefix the desktop entry names the program there.
+# Under another prefix the desktop entry and the manual pages name the programs there.
 install_into "$scratch/opt" /opt/dormiscope
 check_exec "$scratch/opt/opt/dormiscope/share/applications/$id.desktop" /opt/dormiscope
+check_manuals "$scratch/opt" /opt/dormiscope
 
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release preset, as `cmake --workflow --preset package` does,
 # and checks it: its control fields and dependencies, that it installs only under /usr, and, once
-# unpacked, the installed tree and a short offscreen start of its application.
+# unpacked, the installed tree, its changelog and a short offscreen start of its application.
+# Where lintian is installed, it checks the package as well, and each error it finds fails the test.
 #   package.sh <source folder> <application id> <version>
 set -uo pipefail
 source=$1 id=$2 version=$3
@@ -55,5 +56,31 @@ for program in "$root"/usr/lib/dormiscope/Dormiscope.app/Contents/{MacOS,Helpers
     done
 done
 check_starts "$root/usr/bin/dormiscope" "$scratch/start"
+
+# The changelog's newest entry is this version, released on the day the metadata gives.
+changelog=$root/usr/share/doc/dormiscope/changelog.gz
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+if [ -f "$changelog" ] && [ -f "$metainfo" ]; then
+    gzip -dc "$changelog" >"$scratch/changelog"
+    logged=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version) ||
+        fail "dpkg-parsechangelog cannot read the changelog"
+    [ "$logged" = "$version" ] || fail "the changelog's newest entry is for $logged, not $version"
+    day=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
+    released=$(sed -n "s/.*<release version=\"$version\" date=\"\([^\"]*\)\".*/\1/p" "$metainfo")
+    [ "$day" = "$released" ] ||
+        fail "the changelog dates $version $day, the metadata ${released:-not at all}"
+fi
+
+if command -v lintian >/dev/null; then
+    if verdict=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
+        # Its remarks short of errors, for the log.
+        remarks=$(grep -v 'running with root privileges' <<<"$verdict")
+        [ -z "$remarks" ] || printf 'lintian:\n%s\n' "$remarks"
+    else
+        fail "lintian finds errors: $verdict"
+    fi
+else
+    echo "lintian is not installed: the package is not checked with it"
+fi
 
 finish
