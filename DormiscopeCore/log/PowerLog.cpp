@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "DormiscopeCore/log/PageAdvice.h"
 #include "DormiscopeCore/log/Utf8.h"
+#include "DormiscopeCore/system/PageAdvice.h"
 
 namespace DormiscopeCore {
 

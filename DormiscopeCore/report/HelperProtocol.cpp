@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 
 /// Writes the entries of `exportText`, in the journal's export format, as the journal file
 /// "fixture.journal" in `folder`, with systemd-journal-remote.
