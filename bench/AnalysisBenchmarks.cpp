@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
 #include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "LogGenerator.h"
 
 namespace {

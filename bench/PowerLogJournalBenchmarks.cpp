@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "JournalGenerator.h"
 
 namespace {

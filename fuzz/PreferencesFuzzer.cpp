@@ -7,49 +7,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "DormiscopeCore/live/LiveStatus.h"
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "ScratchFolder.h"
 
 using namespace DormiscopeCore;
 
-namespace {
-
-/// The file the inputs are written to, made once and removed at exit.
-class InputFile {
-public:
-    InputFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dormiscope-fuzz-XXXXXX").string();
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0) std::abort();
-        ::close(descriptor);
-        path_ = pattern;
-    }
-    ~InputFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-
-    const std::filesystem::path& write(const std::uint8_t* data, std::size_t size) const {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return path_;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const InputFile input;
-    const auto& path = input.write(data, size);
+    // One folder for all inputs, removed at exit.
+    static const ScratchFolder scratch;
+    const auto path =
+        scratch.file("preferences.plist", std::string(reinterpret_cast<const char*>(data), size));
     // Read twice: the flags must come out the same (the dictionaries may hold NaN, which equals
     // nothing).
     const auto preferences = platform::readPowerPreferences(path);

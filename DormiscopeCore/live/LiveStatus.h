@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DormiscopeCore/live/PropertyList.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 
 namespace DormiscopeCore {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "DormiscopeCore/live/PropertyList.h"
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 #include "DormiscopeCore/report/LogReport.h"
 
 namespace DormiscopeCore {

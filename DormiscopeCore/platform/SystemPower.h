@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "DormiscopeCore/live/PropertyList.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 
 // The three reads of the system's power state that the live status is made of. Each system has
 // its own implementation in a folder beside this header; on Linux they are stand-ins that read

@@ -1,14 +1,269 @@
 #include "DormiscopeCore/report/HelperProtocol.h"
 
+#include <cmath>
+#include <concepts>
 #include <exception>
+#include <limits>
+#include <map>
+#include <optional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "DormiscopeCore/report/ChildProcess.h"
+#include <nlohmann/json.hpp>
+
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore {
 
 namespace {
+
+// The JSON form of the report, as the helper prints it and the application reads it.
+//
+// Structures are objects keyed by their field names; instants are seconds since 2001-01-01
+// 00:00:00 UTC; date intervals are {"start", "duration"}; a summary's minutes table is a flat
+// array of alternating state names and numbers. The reader is strict about what it needs and
+// ignores keys it does not know.
+
+using Json = nlohmann::json;
+
+/// `T` is `Type`, or `Type` read-only.
+template <typename T, typename Type>
+concept Is = std::same_as<std::remove_const_t<T>, Type>;
+
+// Each structure names its keys once, in `fields`: the writer and the reader both walk that list.
+// `field(key, member)` is called for every member in order; an optional member is left out when
+// absent and may be missing or null when read.
+
+template <Is<Stretch> T, typename Field>
+void fields(T& stretch, Field&& field) {
+    field("state", stretch.state);
+    field("start", stretch.start);
+    field("end", stretch.end);
+    field("reason", stretch.reason);
+}
+
+template <Is<Holder> T, typename Field>
+void fields(T& holder, Field&& field) {
+    field("name", holder.name);
+    field("processes", holder.processes);
+    field("sources", holder.sources);
+    field("minutes", holder.minutes);
+    field("share", holder.share);
+    field("assertionCount", holder.assertionCount);
+    field("intervals", holder.intervals);
+}
+
+template <Is<NightSummary> T, typename Field>
+void fields(T& summary, Field&& field) {
+    field("minutes", summary.minutes);
+    field("unknownMinutes", summary.unknownMinutes);
+    field("darkWakeMinutes", summary.darkWakeMinutes);
+    field("holders", summary.holders);
+    field("window", summary.window);
+    field("stretches", summary.stretches);
+}
+
+template <Is<LogReport> T, typename Field>
+void fields(T& report, Field&& field) {
+    field("readAt", report.readAt);
+    field("days", report.days);
+}
+
+template <Is<DateInterval> T, typename Field>
+void fields(T& interval, Field&& field) {
+    field("start", interval.start);
+    field("duration", interval.duration);
+}
+
+template <Is<LogReport::Envelope> T, typename Field>
+void fields(T& envelope, Field&& field) {
+    field("report", envelope.report);
+    field("error", envelope.error);
+}
+
+template <typename T>
+concept Structure = requires(const T& value) {
+    fields(value, [](const char*, const auto&) {});
+};
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Writing
+
+Json toJson(double value) {
+    if (!std::isfinite(value)) {
+        throw LogReport::EncodingError("Unable to encode the number " + std::to_string(value) +
+                                       " in JSON: it is not finite.");
+    }
+    return value;
+}
+
+Json toJson(std::int64_t value) {
+    return value;
+}
+
+Json toJson(const std::string& text) {
+    return text;
+}
+
+Json toJson(Instant instant) {
+    return toJson(instant.secondsSinceReferenceDate());
+}
+
+Json toJson(PowerState state) {
+    return rawValue(state);
+}
+
+/// A summary's minutes: alternating state names and numbers.
+Json toJson(const std::map<PowerState, double>& minutes) {
+    Json array = Json::array();
+    for (const auto& [state, value] : minutes) {
+        array.push_back(toJson(state));
+        array.push_back(toJson(value));
+    }
+    return array;
+}
+
+template <Structure T>
+Json toJson(const T& value);
+
+template <typename T>
+Json toJson(const std::vector<T>& values) {
+    Json array = Json::array();
+    for (const auto& value : values) array.push_back(toJson(value));
+    return array;
+}
+
+template <Structure T>
+Json toJson(const T& value) {
+    Json object = Json::object();
+    fields(value, [&]<typename Member>(const char* key, const Member& member) {
+        if constexpr (IsOptional<Member>::value) {
+            if (member) object[key] = toJson(*member);
+        } else {
+            object[key] = toJson(member);
+        }
+    });
+    return object;
+}
+
+// Reading. `path` names the value in error messages, as in "days[0].holders[2].minutes".
+
+[[noreturn]] void invalid(const std::string& path, const std::string& problem) {
+    throw LogReport::DecodingError("Invalid envelope at " + (path.empty() ? "top level" : path) +
+                                   ": " + problem);
+}
+
+std::string at(const std::string& path, const char* key) {
+    return path.empty() ? key : path + "." + key;
+}
+
+std::string at(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+/// The value of `key`, or null when it is missing or null.
+const Json* optionalMember(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+void requireObject(const Json& value, const std::string& path) {
+    if (!value.is_object()) invalid(path, "not an object");
+}
+
+void fromJson(const Json& value, const std::string& path, double& number) {
+    if (!value.is_number()) invalid(path, "not a number");
+    number = value.get<double>();
+}
+
+void fromJson(const Json& value, const std::string& path, std::string& text) {
+    if (!value.is_string()) invalid(path, "not a string");
+    text = value.get<std::string>();
+}
+
+void fromJson(const Json& value, const std::string& path, std::int64_t& integer) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        integer = value.get<std::int64_t>();
+        return;
+    }
+    if (value.is_number_unsigned()) {
+        const auto unsignedValue = value.get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            invalid(path, "out of range");
+        }
+        integer = static_cast<std::int64_t>(unsignedValue);
+        return;
+    }
+    double real = 0;
+    fromJson(value, path, real);
+    // 2^63 itself does not fit; every double below it that is whole does.
+    if (std::trunc(real) != real || real < -9223372036854775808.0 ||
+        real >= 9223372036854775808.0) {
+        invalid(path, "not a whole number");
+    }
+    integer = static_cast<std::int64_t>(real);
+}
+
+void fromJson(const Json& value, const std::string& path, PowerState& state) {
+    std::string name;
+    fromJson(value, path, name);
+    const auto known = powerState(name);
+    if (!known) invalid(path, "not a power state");
+    state = *known;
+}
+
+void fromJson(const Json& value, const std::string& path, Instant& instant) {
+    double seconds = 0;
+    fromJson(value, path, seconds);
+    instant = Instant::sinceReferenceDate(seconds);
+}
+
+void fromJson(const Json& value, const std::string& path, std::map<PowerState, double>& minutes) {
+    if (!value.is_array()) invalid(path, "not an array");
+    if (value.size() % 2 != 0) invalid(path, "odd number of elements");
+    minutes.clear();
+    for (std::size_t i = 0; i < value.size(); i += 2) {
+        PowerState state{};
+        fromJson(value[i], at(path, i), state);
+        // A state given twice takes its later value.
+        fromJson(value[i + 1], at(path, i + 1), minutes[state]);
+    }
+}
+
+template <Structure T>
+void fromJson(const Json& value, const std::string& path, T& structure);
+
+template <typename T>
+void fromJson(const Json& value, const std::string& path, std::vector<T>& items) {
+    if (!value.is_array()) invalid(path, "not an array");
+    items.clear();
+    items.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        fromJson(value[i], at(path, i), items.emplace_back());
+}
+
+template <Structure T>
+void fromJson(const Json& value, const std::string& path, T& structure) {
+    requireObject(value, path);
+    fields(structure, [&]<typename Member>(const char* key, Member& member) {
+        const Json* found = optionalMember(value, key);
+        if constexpr (IsOptional<Member>::value) {
+            if (found) fromJson(*found, at(path, key), member.emplace());
+        } else {
+            if (!found) invalid(at(path, key), "missing");
+            fromJson(*found, at(path, key), member);
+        }
+    });
+    if constexpr (std::same_as<T, DateInterval>) {
+        if (structure.duration < 0) invalid(at(path, "duration"), "negative");
+    }
+}
 
 std::string describe(const std::exception_ptr& failure) {
     try {
@@ -21,6 +276,19 @@ std::string describe(const std::exception_ptr& failure) {
 }
 
 }  // namespace
+
+std::string LogReport::Envelope::encode() const {
+    // Texts that are not UTF-8 get replacement characters rather than failing the document.
+    return toJson(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+LogReport::Envelope LogReport::Envelope::decode(std::string_view json) {
+    const Json document = Json::parse(json, nullptr, false);
+    if (document.is_discarded()) throw DecodingError("The helper's output is not valid JSON.");
+    Envelope envelope;
+    fromJson(document, "", envelope);
+    return envelope;
+}
 
 LogReport::HelperFailed::HelperFailed(std::int32_t status, std::string message)
     : std::runtime_error("HelperFailed(status: " + std::to_string(status) + ", message: \"" +

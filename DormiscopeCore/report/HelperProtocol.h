@@ -9,7 +9,10 @@
 #include "DormiscopeCore/report/LogReport.h"
 
 // Both ends of the exchange between the helper program and the application: the envelope the
-// helper prints, the status it exits with, and the errors of running it and reading its output.
+// helper prints and its JSON form, the status it exits with, running the helper, and the errors of
+// running it and reading its output. Its functions are the report's own statics
+// (`LogReport::helperOutput`, `LogReport::readInHelper`, `LogReport::runHelper`), declared with
+// the report and defined with the envelope in HelperProtocol.cpp.
 
 namespace DormiscopeCore {
 

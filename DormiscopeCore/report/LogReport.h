@@ -33,8 +33,10 @@ struct LogReport {
     /// helper program's read. Blocks while the command runs; fails as `PowerLogReader::read`.
     static LogReport read();
 
-    // The helper protocol, declared in HelperProtocol.h: the helper program prints an envelope
-    // and the application turns it back into a report. Each call blocks the calling thread.
+    // The helper protocol: the helper program prints an envelope and the application turns it
+    // back into a report. Only declared here, as C++ adds no members to a type from elsewhere;
+    // the types, the code and the envelope's JSON are in HelperProtocol.h and HelperProtocol.cpp.
+    // Each call blocks the calling thread.
 
     /// The document the helper program prints: a report or an error text.
     struct Envelope;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "DormiscopeCore/log/Utf8.h"
-#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore::PowerLogReader {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
-#include "DormiscopeCore/report/ByteBuffer.h"
+#include "DormiscopeCore/system/ByteBuffer.h"
 
 /// Runs the power-log command and hands back its output.
 namespace DormiscopeCore::PowerLogReader {

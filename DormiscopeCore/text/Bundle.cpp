@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <unicode/uloc.h>
 
-#include "DormiscopeCore/platform/Executable.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/Executable.h"
+#include "DormiscopeCore/system/FileContents.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore {
@@ -21,8 +21,7 @@ namespace {
 std::vector<std::optional<std::filesystem::path>> moduleCandidates() {
     const auto main = MainBundle::main();
     // The core may live in a library of its own, inside another bundle than the program's.
-    const auto image =
-        platform::imagePathContaining(reinterpret_cast<const void*>(&moduleCandidates));
+    const auto image = imagePathContaining(reinterpret_cast<const void*>(&moduleCandidates));
     return {main.resourceURL, MainBundle::forExecutable(image).resourceURL, main.bundleURL};
 }
 

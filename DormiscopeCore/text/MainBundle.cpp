@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "DormiscopeCore/platform/Executable.h"
+#include "DormiscopeCore/system/Executable.h"
 
 namespace DormiscopeCore {
 
@@ -22,7 +22,7 @@ MainBundle MainBundle::forExecutable(const std::filesystem::path& executable) {
 }
 
 MainBundle MainBundle::main() {
-    return forExecutable(platform::currentExecutablePath());
+    return forExecutable(currentExecutablePath());
 }
 
 }  // namespace DormiscopeCore

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/ChildProcess.h"
+#include "DormiscopeCore/system/FileContents.h"
 #include "DormiscopeCore/text/MainBundle.h"
 #include "FixtureJournal.h"
 #include "TemporaryFolder.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 
 using namespace DormiscopeCore;
 

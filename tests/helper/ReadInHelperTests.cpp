@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;

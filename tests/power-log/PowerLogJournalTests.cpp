@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ChildProcess.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/ChildProcess.h"
+#include "DormiscopeCore/system/FileContents.h"
 #include "FixtureJournal.h"
 #include "TemporaryFolder.h"
 

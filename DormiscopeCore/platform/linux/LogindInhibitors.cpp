@@ -4,7 +4,7 @@
 
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/SdBus.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/FileContents.h"
 
 namespace DormiscopeCore::platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DormiscopeCore/live/PropertyList.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 
 // On Linux the nearest thing to the Mac's power assertions are the inhibitor locks that the login
 // manager (logind) hands out: a process that must not be interrupted asks it to block or delay

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DormiscopeCore/platform/SystemPower.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/FileContents.h"
 
 // The preferences file is a property list as on the Mac; libplist reads both of its encodings.
 namespace DormiscopeCore::platform {

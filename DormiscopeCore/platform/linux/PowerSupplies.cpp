@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "DormiscopeCore/platform/SystemPower.h"
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/FileContents.h"
 
 namespace DormiscopeCore::platform {
 

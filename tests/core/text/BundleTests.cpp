@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/platform/Executable.h"
+#include "DormiscopeCore/system/Executable.h"
 #include "DormiscopeCore/text/Bundle.h"
 #include "DormiscopeCore/text/MainBundle.h"
 #include "TemporaryFolder.h"
@@ -57,7 +57,7 @@ TEST_F(MainBundleTest, ForExecutable) {
 }
 
 TEST(MainBundle, RunningProgramIsItsOwnBundle) {
-    const auto executable = platform::currentExecutablePath();
+    const auto executable = currentExecutablePath();
     EXPECT_TRUE(executable.is_absolute());
     EXPECT_EQ(executable.filename(), "BundleTests");
     EXPECT_EQ(MainBundle::main(), (MainBundle{executable.parent_path(), executable.parent_path()}));
@@ -65,9 +65,9 @@ TEST(MainBundle, RunningProgramIsItsOwnBundle) {
 
 TEST(PlatformExecutable, ImageContainingAnAddress) {
     // The core and this test are linked into the program; the C library is a shared library.
-    EXPECT_EQ(platform::imagePathContaining(reinterpret_cast<const void*>(&Bundle::module)),
-              platform::currentExecutablePath());
-    const auto library = platform::imagePathContaining(dlsym(RTLD_DEFAULT, "gnu_get_libc_version"));
+    EXPECT_EQ(imagePathContaining(reinterpret_cast<const void*>(&Bundle::module)),
+              currentExecutablePath());
+    const auto library = imagePathContaining(dlsym(RTLD_DEFAULT, "gnu_get_libc_version"));
     EXPECT_TRUE(library.is_absolute()) << library;
     EXPECT_TRUE(library.filename().string().starts_with("libc.so")) << library;
 }
@@ -121,7 +121,7 @@ TEST_F(BundleFind, StopsTheProcessWhenNoCandidateHoldsTheBundle) {
 
 TEST(BundleModule, LiesBesideTheTestProgram) {
     const auto& module = Bundle::module();
-    EXPECT_EQ(module.url(), platform::currentExecutablePath().parent_path() / Bundle::folderName);
+    EXPECT_EQ(module.url(), currentExecutablePath().parent_path() / Bundle::folderName);
     EXPECT_EQ(&module, &Bundle::module());
 }
 

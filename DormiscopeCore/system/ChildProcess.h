@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DormiscopeCore/report/ByteBuffer.h"
+#include "DormiscopeCore/system/ByteBuffer.h"
 
 namespace DormiscopeCore {
 

@@ -4,7 +4,7 @@
 
 // The few facts about the running program that only the operating system can tell. Each system
 // has its own implementation in a folder beside this header.
-namespace DormiscopeCore::platform {
+namespace DormiscopeCore {
 
 /// The absolute path of the running program's file, or an empty path when the system cannot tell.
 std::filesystem::path currentExecutablePath();
@@ -14,4 +14,4 @@ std::filesystem::path currentExecutablePath();
 /// running program's path.
 std::filesystem::path imagePathContaining(const void* address);
 
-}  // namespace DormiscopeCore::platform
+}  // namespace DormiscopeCore

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/live/PropertyList.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 
 using namespace DormiscopeCore;
 

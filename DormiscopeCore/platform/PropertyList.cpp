@@ -1,4 +1,4 @@
-#include "DormiscopeCore/live/PropertyList.h"
+#include "DormiscopeCore/platform/PropertyList.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "DormiscopeCore/platform/Executable.h"
+#include "DormiscopeCore/system/Executable.h"
 
 #include <dlfcn.h>
 #include <system_error>
 
-namespace DormiscopeCore::platform {
+namespace DormiscopeCore {
 
 std::filesystem::path currentExecutablePath() {
     std::error_code error;
@@ -23,4 +23,4 @@ std::filesystem::path imagePathContaining(const void* address) {
     return currentExecutablePath();
 }
 
-}  // namespace DormiscopeCore::platform
+}  // namespace DormiscopeCore

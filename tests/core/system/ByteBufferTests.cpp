@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DormiscopeCore/report/ByteBuffer.h"
+#include "DormiscopeCore/system/ByteBuffer.h"
 
 using namespace DormiscopeCore;
 

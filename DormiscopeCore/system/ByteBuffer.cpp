@@ -1,4 +1,4 @@
-#include "DormiscopeCore/report/ByteBuffer.h"
+#include "DormiscopeCore/system/ByteBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <utility>
 
-#include "DormiscopeCore/log/PageAdvice.h"
+#include "DormiscopeCore/system/PageAdvice.h"
 
 namespace DormiscopeCore {
 

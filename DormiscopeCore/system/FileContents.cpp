@@ -1,4 +1,4 @@
-#include "DormiscopeCore/text/FileContents.h"
+#include "DormiscopeCore/system/FileContents.h"
 
 #include <array>
 #include <fstream>

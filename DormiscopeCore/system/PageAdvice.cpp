@@ -1,4 +1,4 @@
-#include "DormiscopeCore/log/PageAdvice.h"
+#include "DormiscopeCore/system/PageAdvice.h"
 
 #include <cstdint>
 #include <sys/mman.h>

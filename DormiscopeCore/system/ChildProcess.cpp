@@ -1,4 +1,4 @@
-#include "DormiscopeCore/report/ChildProcess.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 
 #include <cerrno>
 #include <fcntl.h>

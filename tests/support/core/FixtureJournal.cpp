@@ -1,32 +1,26 @@
-#pragma once
+#include "FixtureJournal.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string>
+#include <stdexcept>
 #include <string_view>
 
-#include <gtest/gtest.h>
+#include "DormiscopeCore/system/ChildProcess.h"
 
-#include "DormiscopeCore/report/ChildProcess.h"
-
-/// Writes the entries of `exportText`, in the journal's export format, as the journal file
-/// "fixture.journal" in `folder`, with systemd-journal-remote.
-inline void makeJournal(const std::string& exportText, const std::filesystem::path& folder) {
+void makeJournal(const std::string& exportText, const std::filesystem::path& folder) {
     const auto input = folder / "fixture.export";
     std::ofstream(input, std::ios::binary) << exportText;
     const auto run = DormiscopeCore::runChild(
         "/bin/sh", {"-c", "exec \"$0\" --output=\"$1\" - < \"$2\"", DORMISCOPE_JOURNAL_REMOTE,
                     (folder / "fixture.journal").string(), input.string()});
     std::filesystem::remove(input);
-    ASSERT_EQ(run.status, 0) << "systemd-journal-remote failed on " << folder;
+    if (run.status != 0) {
+        throw std::runtime_error("systemd-journal-remote failed on " + folder.string());
+    }
 }
 
-/// `exportText` with every entry moved in time by the same amount, so that the newest lies at
-/// `newest` (microseconds since 1970).
-inline std::string shiftedExport(const std::string& exportText, std::int64_t newest) {
+std::string shiftedExport(const std::string& exportText, std::int64_t newest) {
     constexpr std::string_view key = "__REALTIME_TIMESTAMP=";
     std::int64_t latest = 0;
     for (auto at = exportText.find(key); at != std::string::npos;

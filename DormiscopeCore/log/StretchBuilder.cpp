@@ -1,0 +1,48 @@
+#include "DormiscopeCore/log/StretchBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "DormiscopeCore/system/PageAdvice.h"
+
+namespace DormiscopeCore::parser {
+
+StretchBuilder::StretchBuilder(Instant readAt, std::size_t events)
+    : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {
+    // Every stretch is opened by an event.
+    stretches_.reserve(events);
+    PageAdvice::preferHugePages(stretches_.data(), stretches_.capacity() * sizeof(Stretch));
+}
+
+void StretchBuilder::add(Event& event) {
+    const double t = event.time;
+    switch (event.kind) {
+        case EventKind::start:
+            // A restart ends the open stretch at the last line written before it.
+            if (open_) close(std::min(t, std::max(open_->start, event.lastLine)));
+            open_ = Open{PowerState::awake, t, std::nullopt};
+            break;
+        case EventKind::sleepAborted:
+            if (open_) close(t);
+            open_.reset();
+            break;
+        case EventKind::state:
+            if (open_) close(t);
+            open_ = Open{event.state, t, std::move(event.reason)};
+            break;
+    }
+}
+
+std::vector<Stretch> StretchBuilder::finish() {
+    if (open_) close(readAtSeconds_);
+    return std::move(stretches_);
+}
+
+void StretchBuilder::close(double end) {
+    if (end <= open_->start) return;
+    const Instant endInstant = end == readAtSeconds_ ? readAt_ : Instant::sinceUnixEpoch(end);
+    stretches_.push_back({open_->state, Instant::sinceUnixEpoch(open_->start), endInstant,
+                          std::move(open_->reason)});
+}
+
+}  // namespace DormiscopeCore::parser

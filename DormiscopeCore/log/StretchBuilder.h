@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/log/PowerLog.h"
+
+// The parts of `PowerLog::parse`, for its own use. Times are seconds since 1970.
+namespace DormiscopeCore::parser {
+
+enum class EventKind { state, start, sleepAborted };
+
+struct Event {
+    EventKind kind;
+    /// The state entered, for a state event.
+    PowerState state;
+    double time;
+    std::optional<std::string> reason;
+    /// The latest time of the accepted lines before this event's own line, or minus infinity.
+    double lastLine;
+};
+
+/// Turns the power events, in time order, into stretches: each event ends the stretch open before
+/// it, and a state or a start opens the next. The stretch open after the last event ends at
+/// `readAt`; stretches that would not be longer than zero are dropped.
+class StretchBuilder {
+public:
+    /// Room for a stretch per event is made at once.
+    StretchBuilder(Instant readAt, std::size_t events);
+
+    /// Takes the event's reason.
+    void add(Event& event);
+    std::vector<Stretch> finish();
+
+private:
+    struct Open {
+        PowerState state;
+        double start;
+        std::optional<std::string> reason;
+    };
+
+    /// Appends the open stretch up to `end` when that leaves it longer than zero.
+    void close(double end);
+
+    Instant readAt_;
+    double readAtSeconds_;
+    std::optional<Open> open_;
+    std::vector<Stretch> stretches_;
+};
+
+}  // namespace DormiscopeCore::parser

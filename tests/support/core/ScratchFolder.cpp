@@ -1,0 +1,29 @@
+#include "ScratchFolder.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <stdlib.h>
+#include <system_error>
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dormiscope-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder: " + pattern);
+    root_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::filesystem::path ScratchFolder::folder(const std::filesystem::path& relative) const {
+    std::filesystem::create_directories(root_ / relative);
+    return root_ / relative;
+}
+
+std::filesystem::path ScratchFolder::file(const std::filesystem::path& relative,
+                                          const std::string& contents) const {
+    std::filesystem::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative, std::ios::binary) << contents;
+    return root_ / relative;
+}
