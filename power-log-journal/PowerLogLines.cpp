@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -101,36 +102,33 @@ std::vector<PowerLogLine> powerLogLines(const JournalHistory& history) {
     const auto& boots = history.boots;
     std::vector<PlacedLine> placed;
     // A clock that starts behind (no working clock chip, or a power loss while asleep) stamps a
-    // boot's first entries earlier than the last of the boot before: the boot starts when that
-    // one ended, and its own lines no earlier than its start.
-    std::vector<Microseconds> starts;
-    std::optional<Microseconds> previousEnd;
+    // boot's first entries earlier than the last entry of a boot before: the boot starts, and its
+    // lines lie, no earlier than that entry. A boot's own first entry is no such bound: a single
+    // damaged stamp there would move all its lines.
+    std::vector<Microseconds> floors;
     for (std::size_t i = 0; i < boots.size(); ++i) {
         const auto& boot = boots[i];
         const auto place = static_cast<std::ptrdiff_t>(i);
-        const Microseconds start = std::max(boot.first, previousEnd.value_or(boot.first));
-        const Microseconds end = std::max(boot.last, start);
-        previousEnd = end;
-        starts.push_back(start);
-        placed.push_back({{start, "Start", "Boot " + boot.id}, place, 0});
+        const Microseconds floor = i == 0 ? std::numeric_limits<Microseconds>::min()
+                                          : std::max(floors.back(), boots[i - 1].last);
+        floors.push_back(floor);
+        placed.push_back({{std::max(boot.first, floor), "Start", "Boot " + boot.id}, place, 0});
         if (i + 1 < boots.size()) {
             placed.push_back(
-                {{end, "Shutdown", "Last journal entry of boot " + boot.id}, place, 2});
+                {{std::max(boot.last, floor), "Shutdown", "Last journal entry of boot " + boot.id},
+                 place,
+                 2});
         }
     }
     const auto placeRecord = [&](const SleepRecord& record, std::string domain,
                                  std::string message) {
         const auto boot = std::find_if(boots.begin(), boots.end(),
                                        [&](const Boot& b) { return b.id == record.boot; });
-        if (boot == boots.end()) {
-            placed.push_back({{record.time, std::move(domain), std::move(message)}, -1, 1});
-            return;
-        }
-        const auto index = boot - boots.begin();
-        placed.push_back({{std::max(record.time, starts[static_cast<std::size_t>(index)]),
-                           std::move(domain), std::move(message)},
-                          index,
-                          1});
+        const auto place = boot == boots.end() ? -1 : boot - boots.begin();
+        const Microseconds time =
+            place < 0 ? record.time
+                      : std::max(record.time, floors[static_cast<std::size_t>(place)]);
+        placed.push_back({{time, std::move(domain), std::move(message)}, place, 1});
     };
 
     const auto& records = history.records;
