@@ -6,7 +6,9 @@
 
 namespace DormiscopePowerLog {
 
-/// Times are the journal's realtime stamps: microseconds since 1970-01-01 00:00:00 UTC.
+/// Times are the journal's realtime stamps: microseconds since 1970-01-01 00:00:00 UTC. The
+/// journal holds only stamps above 0 and below 2^55 (in the year 3111), so that sums and
+/// differences of a few of them never overflow.
 using Microseconds = std::int64_t;
 
 /// One boot of the machine, as its entries in the journal show it.
@@ -29,8 +31,14 @@ struct SleepRecord {
     Microseconds time = 0;
     Kind kind = Kind::sleepStart;
     /// The `SLEEP` field of a start or stop (suspend, hibernate, hybrid-sleep,
-    /// suspend-then-hibernate); empty when the message has none.
+    /// suspend-then-hibernate); empty when the message has none. Written as the journal holds it:
+    /// it may be any bytes.
     std::string sleep;
+    /// The id of the boot that wrote it, as `Boot::id`; empty when not known.
+    std::string boot = {};
+
+    /// A start or stop of systemd-sleep, not a logind message.
+    bool isSleep() const { return kind == Kind::sleepStart || kind == Kind::sleepStop; }
 
     friend bool operator==(const SleepRecord&, const SleepRecord&) = default;
 };

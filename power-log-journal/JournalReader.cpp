@@ -9,30 +9,19 @@
 #include <string>
 #include <string_view>
 #include <systemd/sd-journal.h>
-#include <systemd/sd-messages.h>
 #include <unistd.h>
 #include <vector>
 
-#include "power-log-journal/PowerLogLines.h"
+#include "power-log-journal/HistoryBuilder.h"
 
 namespace DormiscopePowerLog {
 
 namespace {
 
-using Kind = SleepRecord::Kind;
-
-/// The journal messages the power log is made of, by their MESSAGE_ID.
-struct Message {
-    std::string_view id;
-    Kind kind;
-};
-constexpr Message messages[] = {
-    {SD_MESSAGE_SLEEP_START_STR, Kind::sleepStart}, {SD_MESSAGE_SLEEP_STOP_STR, Kind::sleepStop},
-    {SD_MESSAGE_LID_CLOSED_STR, Kind::lidClosed},   {SD_MESSAGE_LID_OPENED_STR, Kind::lidOpened},
-    {SD_MESSAGE_POWER_KEY_STR, Kind::powerKey},
-};
-/// systemd-sleep's start and stop come first; logind's messages only explain them.
-constexpr std::size_t sleepMessageCount = 2;
+/// A sign that the journal's indexes cannot be followed: a step, a seek or a read failed, an
+/// index led to an entry that does not belong to it, or sd-journal dropped a file it could not
+/// step through (which it does without a word).
+struct IndexBroken {};
 
 /// The folders the system journal lives in.
 const std::vector<std::filesystem::path> systemFolders = {"/var/log/journal", "/run/log/journal"};
@@ -60,24 +49,26 @@ private:
     sd_journal* journal_ = nullptr;
 };
 
-int check(int result, const char* what) {
-    if (result < 0) {
-        throw JournalUnreadable(std::string("Could not read the journal (") + what +
-                                "): " + std::strerror(-result));
-    }
+int check(int result) {
+    if (result < 0) throw IndexBroken{};
     return result;
+}
+
+/// Steps to the next entry (`step` is sd_journal_next or sd_journal_previous), which must exist.
+void stepToEntry(sd_journal* journal, int (*step)(sd_journal*)) {
+    if (check(step(journal)) == 0) throw IndexBroken{};
 }
 
 Microseconds realtime(sd_journal* journal) {
     std::uint64_t time = 0;
-    check(sd_journal_get_realtime_usec(journal, &time), "time of an entry");
+    check(sd_journal_get_realtime_usec(journal, &time));
     return static_cast<Microseconds>(time);
 }
 
 std::string bootId(sd_journal* journal) {
     std::uint64_t monotonic = 0;
     sd_id128_t boot{};
-    check(sd_journal_get_monotonic_usec(journal, &monotonic, &boot), "boot of an entry");
+    check(sd_journal_get_monotonic_usec(journal, &monotonic, &boot));
     char text[SD_ID128_STRING_MAX];
     return sd_id128_to_string(boot, text);
 }
@@ -91,15 +82,27 @@ std::string field(sd_journal* journal, std::string_view name) {
     return std::string(entry.substr(std::min(entry.size(), name.size() + 1)));
 }
 
-void match(sd_journal* journal, const std::string& expression) {
-    check(sd_journal_add_match(journal, expression.data(), expression.size()), "match");
+/// The record the current entry makes, if any.
+std::optional<SleepRecord> currentRecord(sd_journal* journal, Microseconds time,
+                                         std::string_view boot) {
+    return sleepRecord(time, boot, [&](std::string_view name) { return field(journal, name); });
 }
 
-/// Restricts the journal to the first `count` of the messages, as written by root: user
-/// processes may log any MESSAGE_ID, but not under another user id.
+/// The bytes of the files the journal has open.
+std::uint64_t openFileBytes(sd_journal* journal) {
+    std::uint64_t bytes = 0;
+    check(sd_journal_get_usage(journal, &bytes));
+    return bytes;
+}
+
+void match(sd_journal* journal, const std::string& expression) {
+    check(sd_journal_add_match(journal, expression.data(), expression.size()));
+}
+
+/// Restricts the journal to the first `count` of the messages, as written by root.
 void matchMessages(sd_journal* journal, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        match(journal, "MESSAGE_ID=" + std::string(messages[i].id));
+        match(journal, "MESSAGE_ID=" + std::string(journalMessages[i].id));
     }
     match(journal, "_UID=0");
 }
@@ -115,19 +118,21 @@ std::vector<Boot> readBoots(sd_journal* journal, Microseconds cutoff) {
         // Entries of one boot that interleave with another's (a clock set back) end the walk.
         if (!seen.insert(boot.id).second) break;
         match(journal, "_BOOT_ID=" + boot.id);
-        check(sd_journal_seek_head(journal), "seek");
-        check(sd_journal_next(journal), "step");
+        check(sd_journal_seek_head(journal));
+        // The boot's index holds at least the entry the boot was found from.
+        stepToEntry(journal, sd_journal_next);
         boot.first = realtime(journal);
+        if (bootId(journal) != boot.id) throw IndexBroken{};
         char* cursor = nullptr;
-        check(sd_journal_get_cursor(journal, &cursor), "cursor");
+        check(sd_journal_get_cursor(journal, &cursor));
         const std::string first = cursor;
         std::free(cursor);
         sd_journal_flush_matches(journal);
         boots.push_back(boot);
         if (boot.first <= cutoff) break;
-        check(sd_journal_seek_cursor(journal, first.c_str()), "seek");
-        check(sd_journal_next(journal), "step");
-        if (check(sd_journal_previous(journal), "step") == 0) break;
+        check(sd_journal_seek_cursor(journal, first.c_str()));
+        stepToEntry(journal, sd_journal_next);
+        if (check(sd_journal_previous(journal)) == 0) break;
     }
     return boots;
 }
@@ -135,34 +140,69 @@ std::vector<Boot> readBoots(sd_journal* journal, Microseconds cutoff) {
 /// The time of the last sleep start or stop at or before `cutoff`.
 std::optional<Microseconds> lastSleepAtOrBefore(sd_journal* journal, Microseconds cutoff) {
     matchMessages(journal, sleepMessageCount);
-    check(sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(cutoff + 1)), "seek");
+    check(sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(cutoff + 1)));
     std::optional<Microseconds> time;
-    if (check(sd_journal_previous(journal), "step") > 0) time = realtime(journal);
+    if (check(sd_journal_previous(journal)) > 0) time = realtime(journal);
     sd_journal_flush_matches(journal);
     return time;
 }
 
 std::vector<SleepRecord> readRecords(sd_journal* journal, std::optional<Microseconds> from) {
-    matchMessages(journal, std::size(messages));
-    if (from) {
-        check(sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(*from)), "seek");
-    } else {
-        check(sd_journal_seek_head(journal), "seek");
-    }
+    matchMessages(journal, std::size(journalMessages));
+    check(from ? sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(*from))
+               : sd_journal_seek_head(journal));
     std::vector<SleepRecord> records;
-    while (check(sd_journal_next(journal), "step") > 0) {
-        const auto id = field(journal, "MESSAGE_ID");
-        const auto message = std::find_if(std::begin(messages), std::end(messages),
-                                          [&](const Message& m) { return m.id == id; });
-        if (message == std::end(messages)) continue;
-        const bool isSleep = message < std::begin(messages) + sleepMessageCount;
-        records.push_back(
-            {realtime(journal), message->kind, isSleep ? field(journal, "SLEEP") : std::string()});
+    while (check(sd_journal_next(journal)) > 0) {
+        const Microseconds time = realtime(journal);
+        auto record = currentRecord(journal, time, bootId(journal));
+        // The messages' index led to an entry that is none of them.
+        if (!record) throw IndexBroken{};
+        records.push_back(std::move(*record));
     }
     sd_journal_flush_matches(journal);
-    std::stable_sort(records.begin(), records.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    sortByTime(records);
     return records;
+}
+
+/// Reads the history through the journal's indexes: the boots from the newest back to the one
+/// running at the cutoff, and the messages from a little before the state at the cutoff on.
+/// Throws IndexBroken at the first sign that an index cannot be followed.
+JournalHistory readByIndex(sd_journal* j, Microseconds now) {
+    const auto bytes = openFileBytes(j);
+    check(sd_journal_seek_tail(j));
+    stepToEntry(j, sd_journal_previous);
+
+    JournalHistory history;
+    // A clock that ran ahead once may have stamped entries in the future; the machine's own
+    // clock bounds the history then.
+    history.cutoff = std::min(now, realtime(j)) - historyLength;
+    auto boots = readBoots(j, history.cutoff);
+    history.boots.assign(boots.rbegin(), boots.rend());
+    history.records = readRecords(
+        j, recordsFrom(history.boots, lastSleepAtOrBefore(j, history.cutoff), history.cutoff));
+    if (openFileBytes(j) < bytes) throw IndexBroken{};
+    return history;
+}
+
+/// Every entry of the journal from its first on, as journalctl shows it: sd-journal steps over an
+/// entry it cannot read when it walks the whole journal, where an index that leads to one can stop.
+HistoryBuilder readEveryEntry(sd_journal* journal) {
+    HistoryBuilder builder;
+    if (sd_journal_seek_head(journal) < 0) return builder;
+    while (sd_journal_next(journal) > 0) {
+        std::uint64_t time = 0;
+        std::uint64_t monotonic = 0;
+        sd_id128_t boot{};
+        if (sd_journal_get_realtime_usec(journal, &time) < 0 ||
+            sd_journal_get_monotonic_usec(journal, &monotonic, &boot) < 0) {
+            continue;
+        }
+        char id[SD_ID128_STRING_MAX];
+        sd_id128_to_string(boot, id);
+        const auto at = static_cast<Microseconds>(time);
+        builder.add(at, id, currentRecord(journal, at, id));
+    }
+    return builder;
 }
 
 /// Tells why a journal shows no entry at all: its files exist but this user may not read them, or
@@ -185,9 +225,13 @@ std::vector<SleepRecord> readRecords(sd_journal* journal, std::optional<Microsec
         for (std::filesystem::recursive_directory_iterator entry(folder, error), end;
              !error && entry != end; entry.increment(error)) {
             if (directory || entry.depth() >= 1) entry.disable_recursion_pending();
-            if (entry->path().extension() != ".journal") continue;
+            // Only regular files are journals; opening a FIFO would wait for a writer.
+            std::error_code notRegular;
+            if (entry->path().extension() != ".journal" || !entry->is_regular_file(notRegular)) {
+                continue;
+            }
             found = true;
-            const int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC);
+            const int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0 && errno == EACCES) throw denied();
             if (fd >= 0) ::close(fd);
         }
@@ -205,29 +249,16 @@ std::vector<SleepRecord> readRecords(sd_journal* journal, std::optional<Microsec
 
 JournalHistory readJournal(const std::optional<std::filesystem::path>& directory,
                            Microseconds now) {
-    const Journal journal(directory);
-    sd_journal* const j = journal.get();
-    check(sd_journal_seek_tail(j), "seek");
-    if (check(sd_journal_previous(j), "step") == 0) explainEmpty(directory);
-
-    JournalHistory history;
-    // A clock that ran ahead once may have stamped entries in the future; the machine's own
-    // clock bounds the history then.
-    history.cutoff = std::min(now, realtime(j)) - historyLength;
-    const auto boots = readBoots(j, history.cutoff);
-    history.boots.assign(boots.rbegin(), boots.rend());
-
-    // The state at the cutoff: the boot running then started it, unless a sleep or wake came
-    // later.
-    std::optional<Microseconds> from;
-    if (!boots.empty() && boots.back().first <= history.cutoff) from = boots.back().first;
-    if (const auto sleep = lastSleepAtOrBefore(j, history.cutoff)) {
-        from = std::max(from.value_or(*sleep), *sleep);
+    try {
+        const Journal journal(directory);
+        return readByIndex(journal.get(), now);
+    } catch (const IndexBroken&) {
     }
-    // A little earlier still, for the logind message that gave that sleep its reason.
-    if (from) *from -= reasonBefore;
-    history.records = readRecords(j, from);
-    return history;
+    // A fresh journal, since sd-journal does not open again a file it dropped.
+    const Journal journal(directory);
+    const auto builder = readEveryEntry(journal.get());
+    if (builder.empty()) explainEmpty(directory);
+    return builder.finish(now);
 }
 
 }  // namespace DormiscopePowerLog

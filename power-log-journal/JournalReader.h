@@ -4,12 +4,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "power-log-journal/HistoryBuilder.h"
 #include "power-log-journal/JournalHistory.h"
 
 namespace DormiscopePowerLog {
-
-/// How far back the power log reaches: a day more than the seven 24-hour windows it serves.
-inline constexpr Microseconds historyLength = 8LL * 86400 * 1'000'000;
 
 /// The journal cannot be read; the text says why and what to do.
 struct JournalUnreadable : std::runtime_error {
@@ -17,10 +15,13 @@ struct JournalUnreadable : std::runtime_error {
 };
 
 /// Reads the history of the power log from the local system journal, or from the journal files
-/// in `directory` when one is given. Uses the journal's indexes only: the boots from the newest
-/// back to the one running at the cutoff, and the sleep and logind messages (those written by
-/// root, so that no user can forge one) from a little before the last of them at the cutoff on.
+/// in `directory` when one is given. Uses the journal's indexes where it can: the boots from the
+/// newest back to the one running at the cutoff, and the sleep and logind messages (those written
+/// by root, so that no user can forge one) from a little before the last of them at the cutoff on.
 /// The cutoff lies `historyLength` before the newest entry, or before `now` when that is earlier.
+/// Where an index cannot be followed (a damaged file), reads every entry of the journal instead,
+/// stepping over those that cannot be read, as journalctl does; that takes seconds on a large
+/// journal where the indexes take a fraction of one.
 ///
 /// Throws JournalUnreadable when the journal cannot be opened or holds no entry this user may
 /// read.

@@ -1,15 +1,29 @@
 // Runs the built dormiscope-power-log on journals that systemd-journal-remote makes from the
-// export-format fixtures, and compares its output with the golden logs beside them.
+// export-format fixtures, and compares its output with the golden logs beside them, with what
+// journalctl reads from the same files when they are damaged, and with the report the helper
+// makes of it.
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/system/ChildProcess.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/system/FileContents.h"
 #include "FixtureJournal.h"
 #include "TemporaryFolder.h"
@@ -20,6 +34,8 @@ namespace {
 
 const std::filesystem::path program = DORMISCOPE_POWER_LOG_JOURNAL;
 const std::filesystem::path fixtures = std::filesystem::path(DORMISCOPE_FIXTURES_DIR) / "journal";
+/// A program that does not end by then has hung: it is killed, and ends with status 124.
+const std::string deadlineSeconds = "10";
 
 struct Run {
     int status;
@@ -27,15 +43,128 @@ struct Run {
     std::string errors;
 };
 
+/// Runs `command` with `arguments` under the deadline.
+ChildOutput runWithDeadline(const std::filesystem::path& command,
+                            const std::vector<std::string>& arguments) {
+    std::vector<std::string> timed = {"--signal=KILL", deadlineSeconds, command.string()};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    return runChild("/usr/bin/timeout", timed);
+}
+
 /// Runs the program with `arguments`, keeping what it writes to each output.
 Run runProgram(const std::vector<std::string>& arguments) {
-    const auto output = runChild(program, arguments);
+    const auto output = runWithDeadline(program, arguments);
     // The shell swaps the program's two outputs, so what it writes to standard error comes back.
     std::vector<std::string> swapped = {"-c", "\"$0\" \"$@\" 2>&1 >/dev/null", program.string()};
     swapped.insert(swapped.end(), arguments.begin(), arguments.end());
-    const auto errors = runChild("/bin/sh", swapped);
+    const auto errors = runWithDeadline("/bin/sh", swapped);
     return {output.status, std::string(output.output), std::string(errors.output)};
 }
+
+/// The times of the lines of `log` in the domains `domains`, in seconds since 1970.
+std::vector<double> lineTimes(const std::string& log, const std::vector<std::string>& domains) {
+    std::vector<double> times;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const auto domainEnd = line.find_first_of(" \t", 26);
+        if (domainEnd == std::string::npos) continue;
+        const auto domain = line.substr(26, domainEnd - 26);
+        if (std::find(domains.begin(), domains.end(), domain) == domains.end()) continue;
+        times.push_back(PowerLog::parseTimestamp(std::string_view(line).substr(0, 25)).value());
+    }
+    return times;
+}
+
+/// What journalctl shows of the journal in a folder, reading every entry as a user would.
+struct JournalctlRead {
+    /// Whether it showed any entry at all.
+    bool anyEntry = false;
+    /// The times of systemd-sleep's start and stop messages written by root, in seconds.
+    std::vector<double> sleeps;
+};
+
+JournalctlRead readWithJournalctl(const std::filesystem::path& folder) {
+    const auto run = runWithDeadline(
+        DORMISCOPE_JOURNALCTL, {"--directory", folder.string(), "--output=json", "--no-pager"});
+    EXPECT_NE(run.status, 124) << "journalctl hung on " << folder;
+    JournalctlRead read;
+    std::istringstream lines{std::string(run.output)};
+    for (std::string line; std::getline(lines, line);) {
+        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        if (!entry.is_object()) continue;
+        read.anyEntry = true;
+        const auto text = [&](const char* name) {
+            return entry.contains(name) && entry[name].is_string() ? entry[name].get<std::string>()
+                                                                   : std::string();
+        };
+        const auto id = text("MESSAGE_ID");
+        if (text("_UID") == "0" && (id == "6bbd95ee977941e497c48be27c254128" ||
+                                    id == "8811e6df2a8e40f58a94cea26f8ebf14")) {
+            read.sleeps.push_back(
+                static_cast<double>(std::stoll(text("__REALTIME_TIMESTAMP")) / 1'000'000));
+        }
+    }
+    return read;
+}
+
+/// A journal file's bytes, with the few places of its format that damage is done at: a header,
+/// then objects, each starting at a multiple of 8 with its type (byte 0) and size (bytes 8-15).
+class JournalFile {
+public:
+    /// Header fields, by offset.
+    static constexpr std::size_t entryCount = 152;
+    static constexpr std::size_t entryArrayOffset = 176;
+    /// Object types and fields, by offset from the object's start.
+    static constexpr std::uint8_t dataObject = 1;
+    static constexpr std::uint8_t entryObject = 3;
+    static constexpr std::size_t firstEntryOfData = 40;
+    static constexpr std::size_t entryRealtime = 24;
+
+    explicit JournalFile(const std::filesystem::path& path) : path_(path) {
+        std::ifstream file(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(file), {});
+    }
+
+    /// The offset of the entry written at `time` (microseconds since 1970).
+    std::size_t entryAt(std::int64_t time) const {
+        return find(entryObject, [&](std::size_t at) {
+            return number(at + entryRealtime) == static_cast<std::uint64_t>(time);
+        });
+    }
+    /// The offset of the data object that holds the field `field` ("NAME=value").
+    std::size_t data(std::string_view field) const {
+        // A compact file (incompatible flag 16) keeps two more 32-bit fields before the payload.
+        const std::size_t payload = (number(12) & 16) != 0 ? 72 : 64;
+        return find(dataObject, [&](std::size_t at) {
+            return std::string_view(bytes_).substr(at + payload, number(at + 8) - payload) == field;
+        });
+    }
+    /// Writes 8 bytes of 0xff at `offset` into the file.
+    void overwrite(std::size_t offset) const {
+        std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+
+private:
+    std::uint64_t number(std::size_t offset) const {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes_.data() + offset, sizeof value);
+        return value;
+    }
+    std::size_t find(std::uint8_t type, const std::function<bool(std::size_t)>& matches) const {
+        const std::size_t headerSize = number(88);
+        const std::size_t tailObject = number(136);
+        for (std::size_t at = headerSize; at <= tailObject; at += (number(at + 8) + 7) / 8 * 8) {
+            if (static_cast<std::uint8_t>(bytes_[at]) == type && matches(at)) return at;
+        }
+        ADD_FAILURE() << "no such object in " << path_;
+        return 0;
+    }
+
+    std::filesystem::path path_;
+    std::string bytes_;
+};
 
 class PowerLogJournal : public TemporaryFolder {
 protected:
@@ -49,23 +178,55 @@ protected:
 
 }  // namespace
 
-// Three boots around the change from summer to winter time in Europe/Berlin: a suspend from a
-// closed lid, a hibernate woken by the power key, a sleep whose stop never came (the power was
-// lost), a lid closed 40 s before a hybrid sleep (too long ago to be its reason), and a sleep
-// start logged by a user process, which counts for nothing. The newest entry lies more than
-// eight days after the first boot: that boot is left out, the log begins with the Start of the
-// boot that was running at the cutoff.
-TEST_F(PowerLogJournal, PrintsTheGoldenLogOfAFixtureJournal) {
-    const auto folder = journal("three-boots");
-    const auto golden = fileContents(fixtures / "three-boots.log").value();
-    for (const auto& arguments :
-         std::vector<std::vector<std::string>>{{"-g", "log", "--directory", folder.string()},
-                                               {"--directory", folder.string(), "-g", "log"}}) {
-        const auto run = runProgram(arguments);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.output, golden);
-        EXPECT_EQ(run.errors, "");
+// three-boots: three boots around the change from summer to winter time in Europe/Berlin: a
+// suspend from a closed lid, a hibernate woken by the power key, a sleep whose stop never came
+// (the power was lost), a lid closed 40 s before a hybrid sleep (too long ago to be its reason),
+// and a sleep start logged by a user process, which counts for nothing. The newest entry lies more
+// than eight days after the first boot: that boot is left out, the log begins with the Start of
+// the boot that was running at the cutoff.
+// clock-behind: a boot that went to sleep and never woke (the power was lost), and a next boot
+// whose clock started an hour behind that sleep: it starts where the boot before ended.
+TEST_F(PowerLogJournal, PrintsTheGoldenLogOfAFixtureJournalInTimeOrder) {
+    for (const std::string name : {"three-boots", "clock-behind"}) {
+        SCOPED_TRACE(name);
+        const auto folder = journal(name);
+        const auto golden = fileContents(fixtures / (name + ".log")).value();
+        for (const auto& arguments :
+             std::vector<std::vector<std::string>>{{"-g", "log", "--directory", folder.string()},
+                                                   {"--directory", folder.string(), "-g", "log"}}) {
+            const auto run = runProgram(arguments);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.output, golden);
+            EXPECT_EQ(run.errors, "");
+        }
+        const auto times = lineTimes(golden, {"Start", "Sleep", "Wake", "Shutdown"});
+        EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     }
+}
+
+// A boot whose clock started behind the last boot's final sleep once made the helper count the
+// whole of it as asleep. Now, T: the first boot from T-37h, asleep from T-33h to its end 3 s
+// later; the next boot's clock starts at T-34h and runs to T, awake throughout.
+TEST_F(PowerLogJournal, TheHelperCountsABootWhoseClockStartedBehindAsAwake) {
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    makeJournal(shiftedExport(fileContents(fixtures / "clock-behind.export").value(), now.count()),
+                root_);
+    ::setenv("DORMISCOPE_FIXTURE_JOURNAL", root_.c_str(), 1);
+    const auto run = runWithDeadline(DORMISCOPE_FIXTURE_HELPER, {});
+    ::unsetenv("DORMISCOPE_FIXTURE_JOURNAL");
+    const auto envelope = LogReport::Envelope::decode(run.output);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_TRUE(envelope.report);
+    const auto& days = envelope.report->days;
+    ASSERT_GE(days.size(), 2u);
+    // The windows end at the helper's read, a moment after the journal's newest entry.
+    constexpr double readDelayMinutes = 0.25;
+    EXPECT_NEAR(days[0].minutesIn(PowerState::awake), 1440, readDelayMinutes);
+    EXPECT_NEAR(days[0].minutesIn(PowerState::asleep), 0, readDelayMinutes);
+    EXPECT_NEAR(days[1].minutesIn(PowerState::awake), 4 * 60 + 9 * 60, readDelayMinutes);
+    EXPECT_NEAR(days[1].minutesIn(PowerState::asleep), 0.05, readDelayMinutes);
+    EXPECT_NEAR(days[1].unknownMinutes, 11 * 60, readDelayMinutes);
 }
 
 TEST_F(PowerLogJournal, RejectsOtherArgumentsWithAUsageMessage) {
@@ -91,6 +252,7 @@ TEST_F(PowerLogJournal, RejectsOtherArgumentsWithAUsageMessage) {
 TEST_F(PowerLogJournal, AJournalItCannotReadIsAFailureWithItsReason) {
     std::filesystem::create_directories(root_ / "corrupt");
     file("corrupt/system.journal", "not a journal file");
+    ASSERT_EQ(::mkfifo((folder("fifo") / "x.journal").c_str(), 0600), 0);
     struct Case {
         std::filesystem::path folder;
         std::string reason;
@@ -100,6 +262,8 @@ TEST_F(PowerLogJournal, AJournalItCannotReadIsAFailureWithItsReason) {
         {folder("empty"), "No journal found in " + (root_ / "empty").string()},
         {root_ / "corrupt",
          "No entry could be read from the journal in " + (root_ / "corrupt").string()},
+        // Opening it would wait for a writer that never comes.
+        {root_ / "fifo", "No journal found in " + (root_ / "fifo").string()},
     };
     for (const auto& [journalFolder, reason] : cases) {
         const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
@@ -118,4 +282,91 @@ TEST_F(PowerLogJournal, AJournalThisUserMayNotReadNamesTheGroupsThatMay) {
     EXPECT_EQ(run.output, "");
     EXPECT_NE(run.errors.find("permission denied"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("systemd-journal or adm group"), std::string::npos) << run.errors;
+}
+
+// Damage to a journal file, at places found from the file's own layout. sd-journal steps over an
+// entry it cannot read when it walks the whole journal, as journalctl does, but can stop at one
+// or drop the whole file when an index leads to it. Either way the program reads what journalctl
+// reads, and fails only when journalctl reads nothing either.
+TEST_F(PowerLogJournal, ReadsADamagedJournalAsJournalctlDoes) {
+    // Times of two-boots.export, microseconds since 1970.
+    constexpr std::int64_t firstSleepStart = 1774555200000000;
+    struct Damage {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder, const JournalFile& file)> apply;
+        std::size_t sleeps;
+    };
+    const Damage damages[] = {
+        {"none", [](auto&, auto&) {}, 3},
+        {"a sleep start's entry overwritten",
+         [&](auto&, auto& file) { file.overwrite(file.entryAt(firstSleepStart)); }, 2},
+        {"the newest boot's index overwritten",
+         [](auto&, auto& file) {
+             file.overwrite(file.data("_BOOT_ID=e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5") +
+                            JournalFile::firstEntryOfData);
+         },
+         3},
+        {"the oldest boot's index overwritten",
+         [](auto&, auto& file) {
+             file.overwrite(file.data("_BOOT_ID=d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4") +
+                            JournalFile::firstEntryOfData);
+         },
+         3},
+        {"the header's entry count overwritten",
+         [](auto&, auto& file) { file.overwrite(JournalFile::entryCount); }, 3},
+        {"the header's entry array overwritten",
+         [](auto&, auto& file) { file.overwrite(JournalFile::entryArrayOffset); }, 0},
+        {"truncated in its entries",
+         [&](auto& folder, auto& file) {
+             std::filesystem::resize_file(folder / "fixture.journal",
+                                          file.entryAt(firstSleepStart));
+         },
+         0},
+        {"a truncated copy beside it",
+         [&](auto& folder, auto& file) {
+             std::filesystem::copy_file(folder / "fixture.journal", folder / "copy.journal");
+             std::filesystem::resize_file(folder / "copy.journal", file.entryAt(firstSleepStart));
+         },
+         3},
+        {"a FIFO named x.journal beside it",
+         [](auto& folder, auto&) { ASSERT_EQ(::mkfifo((folder / "x.journal").c_str(), 0600), 0); },
+         3},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const auto journalFolder = journal("two-boots");
+        damage.apply(journalFolder, JournalFile(journalFolder / "fixture.journal"));
+        const auto journalctl = readWithJournalctl(journalFolder);
+        const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
+        EXPECT_EQ(run.status, journalctl.anyEntry ? 0 : 1) << run.errors;
+        EXPECT_EQ(lineTimes(run.output, {"Sleep", "Wake"}), journalctl.sleeps);
+        EXPECT_EQ(journalctl.sleeps.size(), damage.sleeps);
+        std::filesystem::remove_all(journalFolder);
+    }
+}
+
+// Where only an index is broken, every entry can still be read: the log is the one the intact
+// journal gives.
+TEST_F(PowerLogJournal, DamageToAnIndexAloneLeavesTheLogAsItWas) {
+    const auto golden = fileContents(fixtures / "three-boots.log").value();
+    const auto bootIndex = [](const char* field) {
+        return [=](const JournalFile& file) {
+            file.overwrite(file.data(field) + JournalFile::firstEntryOfData);
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void(const JournalFile&)>>> damages = {
+        {"the newest boot's index", bootIndex("_BOOT_ID=c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3")},
+        {"the index of the boot running at the cutoff",
+         bootIndex("_BOOT_ID=b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2")},
+        {"the header's entry count",
+         [](const JournalFile& file) { file.overwrite(JournalFile::entryCount); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        const auto journalFolder = journal("three-boots");
+        damage(JournalFile(journalFolder / "fixture.journal"));
+        const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.output, golden) << name;
+        std::filesystem::remove_all(journalFolder);
+    }
 }

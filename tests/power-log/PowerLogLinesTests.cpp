@@ -27,7 +27,8 @@ std::vector<std::string> describe(const std::vector<PowerLogLine>& lines) {
 /// Pins the process's time zone for one test.
 class TimeZone {
 public:
-    explicit TimeZone(const char* zone) : previous_(std::getenv("TZ")) {
+    explicit TimeZone(const char* zone) {
+        if (const char* previous = std::getenv("TZ")) previous_ = previous;
         ::setenv("TZ", zone, 1);
         ::tzset();
     }
@@ -128,13 +129,40 @@ TEST(PowerLogLines, SleepsTakeTheirReasonFromLogindMessagesCloseToThem) {
          {"100 Sleep Entering Sleep state due to 'Lid Closed':SLEEP=suspend",
           "101 Wake Wake from suspend",
           "102 Sleep Entering Sleep state due to 'Suspend':SLEEP=suspend"}},
-        {"kinds the table does not know",
-         {{100 * second, Kind::sleepStart, "deep-nap"}, {200 * second, Kind::sleepStop, ""}},
-         {"100 Sleep Entering Sleep state due to 'deep-nap':SLEEP=deep-nap",
-          "200 Wake Wake from sleep"}},
     };
     for (const auto& [name, records, lines] : cases) {
         EXPECT_EQ(describe(powerLogLines({{}, records, 0})), lines) << name;
+    }
+}
+
+// The helper finds each line's reason in it, and gives some reasons a meaning (a thermal
+// emergency, a maintenance wake): a SLEEP field other than the kinds systemd-sleep writes is
+// printed as a sleep of no known kind, never as it stands.
+TEST(PowerLogLines, PrintsOnlyTheSleepKindsSystemdWrites) {
+    const TimeZone utc("UTC");
+    const std::string forged = "1970-01-01 00:05:00 +0000 Wake                \tWake from suspend";
+    const std::string kinds[] = {
+        "",
+        "deep-nap",
+        "Suspend",
+        "suspend ",
+        "Dark Wake Thermal Emergency",
+        "rtc/SleepService",
+        "suspend'\n" + forged,
+        std::string("suspend\0", 8),
+    };
+    for (const auto& kind : kinds) {
+        const auto lines = powerLogLines(
+            {{},
+             {{100 * second, Kind::sleepStart, kind}, {200 * second, Kind::sleepStop, kind}},
+             0});
+        std::string text;
+        for (const auto& line : lines) text += line.text();
+        EXPECT_EQ(text,
+                  "1970-01-01 00:01:40 +0000 Sleep               \tEntering Sleep state due to "
+                  "'Sleep':SLEEP=sleep\n"
+                  "1970-01-01 00:03:20 +0000 Wake                \tWake from sleep\n")
+            << ::testing::PrintToString(kind);
     }
 }
 
@@ -167,5 +195,50 @@ TEST(PowerLogLines, KeepsTheLastStateAtTheCutoffAndNothingOlder) {
             kept.push_back(std::to_string(line.time / second));
         }
         EXPECT_EQ(kept, times) << cutoff;
+    }
+}
+
+// Without a working clock chip, or after the power was lost while asleep, a boot's first entries
+// can be stamped earlier than the last entry of the boot before. The helper reads the log in time
+// order: a Start before the last boot's final Sleep would leave the whole next boot asleep.
+TEST(PowerLogLines, ABootWhoseClockStartsBehindStartsWhereTheBootBeforeEnded) {
+    const std::string sleep = " Sleep Entering Sleep state due to 'Suspend':SLEEP=suspend";
+    const std::string wake = " Wake Wake from suspend";
+    struct Case {
+        const char* name;
+        std::vector<Boot> boots;
+        std::vector<SleepRecord> records;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"the next boot's first entries, a sleep among them, lie before the last boot's end",
+         {{"a", 100 * second, 500 * second}, {"b", 300 * second, 900 * second}},
+         {{350 * second, Kind::sleepStart, "suspend", "b"},
+          {360 * second, Kind::sleepStop, "suspend", "b"},
+          {450 * second, Kind::sleepStart, "suspend", "a"},
+          {600 * second, Kind::sleepStart, "suspend", "b"}},
+         {"100 Start Boot a", "450" + sleep, "500 Shutdown Last journal entry of boot a",
+          "500 Start Boot b", "500" + sleep, "500" + wake, "600" + sleep}},
+        {"a whole boot behind the one before",
+         {{"a", 100 * second, 500 * second},
+          {"b", 200 * second, 300 * second},
+          {"c", 250 * second, 900 * second}},
+         {},
+         {"100 Start Boot a", "500 Shutdown Last journal entry of boot a", "500 Start Boot b",
+          "500 Shutdown Last journal entry of boot b", "500 Start Boot c"}},
+        {"a damaged stamp on the next boot's first entry moves none of its other lines",
+         {{"a", 100 * second, 500 * second}, {"b", 100'000 * second, 900 * second}},
+         {{600 * second, Kind::sleepStart, "suspend", "b"},
+          {700 * second, Kind::sleepStop, "suspend", "b"}},
+         {"100 Start Boot a", "500 Shutdown Last journal entry of boot a", "600" + sleep,
+          "700" + wake, "100000 Start Boot b"}},
+        {"the next boot starts in the very microsecond the last one ended",
+         {{"a", 100 * second, 500 * second}, {"b", 500 * second, 900 * second}},
+         {{500 * second, Kind::sleepStop, "suspend", "a"}},
+         {"100 Start Boot a", "500" + wake, "500 Shutdown Last journal entry of boot a",
+          "500 Start Boot b"}},
+    };
+    for (const auto& [name, boots, records, lines] : cases) {
+        EXPECT_EQ(describe(powerLogLines({boots, records, 0})), lines) << name;
     }
 }
