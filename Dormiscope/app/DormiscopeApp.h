@@ -12,8 +12,9 @@
 
 #include "Dormiscope/app/MenuWindow.h"
 #include "Dormiscope/app/ModelBridge.h"
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/dashboard/DashboardActions.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
+#include "Dormiscope/menu/MenuActions.h"
 #include "Dormiscope/menu/MenuContent.h"
 #include "Dormiscope/platform/LoginItem.h"
 #include "Dormiscope/platform/Tray.h"
