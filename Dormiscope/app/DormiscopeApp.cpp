@@ -9,6 +9,7 @@
 #include "Dormiscope/platform/linux/LogindWakeObserver.h"
 #include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
 #include "Dormiscope/platform/linux/SystemTray.h"
+#include "Dormiscope/views/Icons.h"
 #include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
@@ -110,7 +111,12 @@ void DormiscopeApp::quit() {
 
 void DormiscopeApp::rebuild() {
     const DormiscopeCore::MenuLines lines = bridge_->model().lines();
-    services_.tray->setSymbol(QString::fromStdString(lines.icon));
+    const QString symbol = QString::fromStdString(lines.icon);
+    // Drawing the icon takes a while and most rebuilds keep the symbol: only a new one is drawn.
+    if (symbol != traySymbol_) {
+        traySymbol_ = symbol;
+        services_.tray->setIcon(Icons::trayIcon(symbol));
+    }
     menuContent_->setLines(lines);
     if (dashboardWindow_) dashboardWindow_->setLines(bridge_->model().dashboard());
 }

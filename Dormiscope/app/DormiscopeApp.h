@@ -78,6 +78,8 @@ private:
     std::unique_ptr<ModelBridge> bridge_;
     std::unique_ptr<MenuWindow> menuWindow_;
     MenuContent* menuContent_ = nullptr;
+    /// The symbol of the tray's icon.
+    QString traySymbol_;
     QPointer<DashboardWindow> dashboardWindow_;
 };
 
