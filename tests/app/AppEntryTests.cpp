@@ -157,11 +157,14 @@ private:
             .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
             .locale = icu::Locale("en_US"),
             .tickInterval = tick,
-            .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
-            .tray = std::move(tray),
-            .wakeObserver = std::move(wake),
-            .loginItem = std::move(loginItem),
-            .updater = std::move(updater),
+            .platform =
+                {
+                    .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
+                    .tray = std::move(tray),
+                    .wakeObserver = std::move(wake),
+                    .loginItem = std::move(loginItem),
+                    .updater = std::move(updater),
+                },
         });
         auto& model = app_->bridge().model();
         refreshes_ = 0;
@@ -351,6 +354,33 @@ private slots:
         // The dashboard goes with the application.
         app_.reset();
         QVERIFY(dashboard.isNull());
+    }
+
+    void runsOnTheInertPlatform() {
+        app_ = std::make_unique<DormiscopeApp>(AppServices{
+            .reads = system_->reads(),
+            .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
+            .locale = icu::Locale("en_US"),
+            .platform = makePlatformServices(),
+        });
+        readsStarted_ = 1;
+        // No tray: the menu window is the way in.
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!app_->menuWindow().isPopup());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        finishReads();
+
+        // Every service answers and changes nothing; the one refusal reaches the switch.
+        const auto menu = app_->menuActions();
+        QCOMPARE(menu.loginItemStatus(), LoginItemStatus::notRegistered);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, menu.setOpenAtLogin(true));
+        menu.setOpenAtLogin(false);
+        menu.openLoginItemsSettings();
+        menu.checkForUpdates();
+        app_->workspace().openSettings(QStringLiteral("x-apple.systempreferences:energy"));
+        app_->menuContent().openDashboard();
+        QVERIFY(app_->dashboardWindow() && app_->dashboardWindow()->isVisible());
+        QCOMPARE(system_->logs(), 1);
     }
 
     void quittingDuringAReadLeavesItToEndAlone() {
