@@ -1,6 +1,8 @@
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "Appearances.h"
 #include "Dormiscope/menu/DayBlock.h"
@@ -39,6 +41,20 @@ QStringList visibleTexts(QWidget* widget) {
         }
     }
     return texts;
+}
+
+/// Rich text as a user reads it: its runs, strong where they are bold.
+StyledText shownRuns(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    StyledText runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            runs.append(fragment.fragment().text().toStdString(),
+                        fragment.fragment().charFormat().fontWeight() >= QFont::Bold);
+        }
+    }
+    return runs;
 }
 
 LiveStatus liveWithHolders(std::optional<std::vector<DormiscopeCore::LiveHolder>> holders) {
@@ -233,6 +249,8 @@ void MenuContentTests::blocksFollowTheLines() {
     }
     QCOMPARE(block->notInLogLabel()->isVisibleTo(&content), notInLog);
     if (notInLog) QCOMPARE(block->notInLogLabel()->text(), QStringLiteral("Not in the log: 12m"));
+    // The sentence reads as the core wrote it, its clock times with their narrow no-break spaces.
+    QCOMPARE(shownRuns(block->sentenceLabel()->text()), lines.day->sentence);
 }
 
 void MenuContentTests::sentenceMarkup_data() {
@@ -263,8 +281,9 @@ void MenuContentTests::sentenceMarkup() {
     QFETCH(StyledText, sentence);
     QFETCH(QString, body);
     QCOMPARE(DayBlock::sentenceHtml(sentence),
-             "<p style=\"margin:0; -qt-line-height-type:line-distance; line-height:2px\">" + body +
-                 "</p>");
+             "<p style=\"margin:0; -qt-line-height-type:line-distance; line-height:2px; "
+             "white-space:pre-wrap\">" +
+                 body + "</p>");
 }
 
 void MenuContentTests::actionsRunInOrder_data() {
