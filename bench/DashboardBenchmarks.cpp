@@ -10,16 +10,11 @@
 #include "Dormiscope/dashboard/DashboardView.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/dashboard/TimelineCard.h"
-#include "Dormiscope/platform/Workspace.h"
+#include "FakeWorkspace.h"
 
 namespace {
 
 constexpr int holders = 20;
-
-class NoWorkspace : public Dormiscope::Workspace {
-public:
-    bool open(const QString&) override { return false; }
-};
 
 Dormiscope::DashboardActions noActions() {
     return {[] {}, [] {}, [] {}, [] {}};
@@ -28,7 +23,7 @@ Dormiscope::DashboardActions noActions() {
 /// Two dashboards with twenty holders each whose texts all differ, taken in turn, each laid out
 /// before the next: every pass rebuilds the table's rows and the header.
 void BM_DashboardNewLines(benchmark::State& state) {
-    NoWorkspace workspace;
+    DormiscopeTest::FakeWorkspace workspace;
     Dormiscope::DashboardWindow window(noActions(), workspace);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     const auto newest = DormiscopeTest::dashboardLines(0, holders);
@@ -47,7 +42,7 @@ BENCHMARK(BM_DashboardNewLines)->Unit(benchmark::kMicrosecond);
 
 /// One full repaint of the timeline card with twenty holder rows, at the default window size.
 void BM_TimelineCardRepaint(benchmark::State& state) {
-    NoWorkspace workspace;
+    DormiscopeTest::FakeWorkspace workspace;
     Dormiscope::DashboardWindow window(noActions(), workspace);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.setLines(DormiscopeTest::dashboardLines(0, holders));

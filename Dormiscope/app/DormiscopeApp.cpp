@@ -1,26 +1,19 @@
 #include "Dormiscope/app/DormiscopeApp.h"
 
 #include <QApplication>
-#include <QLocale>
 
-#include "Dormiscope/app/AppLanguage.h"
-#include "Dormiscope/platform/linux/AutostartLoginItem.h"
-#include "Dormiscope/platform/linux/DesktopWorkspace.h"
-#include "Dormiscope/platform/linux/LogindWakeObserver.h"
-#include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
-#include "Dormiscope/platform/linux/SystemTray.h"
-#include "DormiscopeCore/text/DisplayLocale.h"
+#include "Dormiscope/views/Icons.h"
 
 namespace Dormiscope {
 
 DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-    services_.updater->start();
+    services_.platform.updater->start();
     bridge_ = std::make_unique<ModelBridge>(services_.reads, services_.calendar, services_.locale,
                                             services_.tickInterval);
     bridge_->start();
-    if (services_.wakeObserver) {
-        connect(services_.wakeObserver.get(), &WakeObserver::didWake, this,
+    if (services_.platform.wakeObserver) {
+        connect(services_.platform.wakeObserver.get(), &WakeObserver::didWake, this,
                 [this] { bridge_->model().didWake(); });
     }
 
@@ -41,14 +34,14 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
                                            },
                                        .terminate = &DormiscopeApp::quit,
                                    },
-                                   *services_.workspace);
+                                   *services_.platform.workspace);
     menuWindow_->setContent(menuContent_);
 
-    Tray& tray = *services_.tray;
+    Tray& tray = *services_.platform.tray;
     connect(&tray, &Tray::activated, this,
-            [this] { menuWindow_->toggle(services_.tray->iconGeometry()); });
+            [this] { menuWindow_->toggle(services_.platform.tray->iconGeometry()); });
     connect(&tray, &Tray::menuWindowRequested, this,
-            [this] { menuWindow_->present(services_.tray->iconGeometry()); });
+            [this] { menuWindow_->present(services_.platform.tray->iconGeometry()); });
     connect(&tray, &Tray::quitRequested, this, &DormiscopeApp::quit);
     connect(bridge_.get(), &ModelBridge::changed, this, &DormiscopeApp::rebuild);
     rebuild();
@@ -68,10 +61,10 @@ DormiscopeApp::~DormiscopeApp() {
 }
 
 MenuActions DormiscopeApp::menuActions() {
-    LoginItem& loginItem = *services_.loginItem;
+    LoginItem& loginItem = *services_.platform.loginItem;
     return {
         .opened = [this] { bridge_->model().opened(); },
-        .checkForUpdates = [this] { services_.updater->checkForUpdates(); },
+        .checkForUpdates = [this] { services_.platform.updater->checkForUpdates(); },
         .loginItemStatus = [&loginItem] { return loginItem.status(); },
         .setOpenAtLogin = [&loginItem](bool enabled) { loginItem.setEnabled(enabled); },
         .openLoginItemsSettings = [&loginItem] { loginItem.openSettings(); },
@@ -89,7 +82,7 @@ DashboardActions DormiscopeApp::dashboardActions() {
 
 void DormiscopeApp::openDashboard() {
     DashboardWindow::present(dashboardWindow_, [this] {
-        auto* window = new DashboardWindow(dashboardActions(), *services_.workspace);
+        auto* window = new DashboardWindow(dashboardActions(), *services_.platform.workspace);
         window->setLines(bridge_->model().dashboard());
         return window;
     });
@@ -110,41 +103,14 @@ void DormiscopeApp::quit() {
 
 void DormiscopeApp::rebuild() {
     const DormiscopeCore::MenuLines lines = bridge_->model().lines();
-    services_.tray->setSymbol(QString::fromStdString(lines.icon));
+    const QString symbol = QString::fromStdString(lines.icon);
+    // Drawing the icon takes a while and most rebuilds keep the symbol: only a new one is drawn.
+    if (symbol != traySymbol_) {
+        traySymbol_ = symbol;
+        services_.platform.tray->setIcon(Icons::trayIcon(symbol));
+    }
     menuContent_->setLines(lines);
     if (dashboardWindow_) dashboardWindow_->setLines(bridge_->model().dashboard());
-}
-
-int runApplication(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dormiscope"));
-    QApplication::setApplicationVersion(QStringLiteral(DORMISCOPE_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(DORMISCOPE_APPLICATION_ID));
-    // The application lives in the tray: closing a window does not end it.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-
-    // The same language is the one the core's texts are written in (its display locale).
-    const QString language = appLanguage(QLocale::system().uiLanguages(), shippedLanguages());
-    installTranslation(application, language);
-
-    auto workspace = std::make_unique<DesktopWorkspace>();
-    Workspace& opener = *workspace;
-    AppServices services{
-        .reads = DormiscopeCore::SystemReads::live(),
-        .calendar = DormiscopeCore::Calendar::current(),
-        .locale = DormiscopeCore::dormiscopeDisplayLocale(icu::Locale::getDefault(),
-                                                          language.toStdString()),
-        .workspace = std::move(workspace),
-        .tray = std::make_unique<SystemTray>(),
-        .wakeObserver = std::make_unique<LogindWakeObserver>(),
-        .loginItem = std::make_unique<AutostartLoginItem>(
-            AutostartLoginItem::userConfigHome(), QCoreApplication::applicationFilePath(),
-            QStringLiteral(DORMISCOPE_APPLICATION_ID), opener),
-        .updater = std::make_unique<SoftwareCentreUpdater>(
-            opener, QStringLiteral(DORMISCOPE_APPLICATION_ID), QStringLiteral(DORMISCOPE_VERSION)),
-    };
-    DormiscopeApp app(std::move(services));
-    return QApplication::exec();
 }
 
 }  // namespace Dormiscope

@@ -12,14 +12,11 @@
 
 #include "Dormiscope/app/MenuWindow.h"
 #include "Dormiscope/app/ModelBridge.h"
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/dashboard/DashboardActions.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
+#include "Dormiscope/menu/MenuActions.h"
 #include "Dormiscope/menu/MenuContent.h"
-#include "Dormiscope/platform/LoginItem.h"
-#include "Dormiscope/platform/Tray.h"
-#include "Dormiscope/platform/Updater.h"
-#include "Dormiscope/platform/WakeObserver.h"
-#include "Dormiscope/platform/Workspace.h"
+#include "Dormiscope/platform/PlatformServices.h"
 
 namespace Dormiscope {
 
@@ -31,12 +28,7 @@ struct AppServices {
     /// The locale of the core's texts.
     icu::Locale locale;
     std::chrono::milliseconds tickInterval = ModelBridge::tickInterval;
-    std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<Tray> tray;
-    /// Absent where nothing tells of wakes.
-    std::unique_ptr<WakeObserver> wakeObserver;
-    std::unique_ptr<LoginItem> loginItem;
-    std::unique_ptr<Updater> updater;
+    PlatformServices platform;
 };
 
 /// The tray application: starts the updater and the model with its launch read, its live-status
@@ -53,7 +45,7 @@ public:
     ModelBridge& bridge() { return *bridge_; }
     MenuWindow& menuWindow() { return *menuWindow_; }
     MenuContent& menuContent() { return *menuContent_; }
-    Workspace& workspace() { return *services_.workspace; }
+    Workspace& workspace() { return *services_.platform.workspace; }
     /// The dashboard window while it is open.
     DashboardWindow* dashboardWindow() const { return dashboardWindow_; }
 
@@ -77,10 +69,9 @@ private:
     std::unique_ptr<ModelBridge> bridge_;
     std::unique_ptr<MenuWindow> menuWindow_;
     MenuContent* menuContent_ = nullptr;
+    /// The symbol of the tray's icon.
+    QString traySymbol_;
     QPointer<DashboardWindow> dashboardWindow_;
 };
-
-/// The application: builds it with the system's services, then runs the event loop until quit.
-int runApplication(int argc, char** argv);
 
 }  // namespace Dormiscope

@@ -1,9 +1,12 @@
 #include "Dormiscope/dashboard/CheckRow.h"
 
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Dormiscope/platform/Workspace.h"
 #include "Dormiscope/views/EnergySettingsLink.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
@@ -63,7 +66,8 @@ CheckRow::CheckRow(const DashboardLines::Check& check, Workspace& workspace, QWi
     if (check.link) {
         texts->addWidget(
             new EnergySettingsLink(QString::fromStdString(check.link->url),
-                                   QString::fromStdString(check.link->title), workspace, this),
+                                   QString::fromStdString(check.link->title),
+                                   std::bind_front(&Workspace::openSettings, &workspace), this),
             0, Qt::AlignLeft);
     }
     row->addLayout(texts, 1);

@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/dashboard/DashboardActions.h"
 #include "DormiscopeCore/lines/DashboardLines.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/dashboard/DashboardActions.h"
 #include "DormiscopeCore/lines/DashboardLines.h"
 
 class QLabel;

@@ -103,9 +103,11 @@ void DayBlock::showDay(const MenuDay& day) {
 }
 
 QString DayBlock::sentenceHtml(const StyledText& sentence) {
+    // pre-wrap: otherwise rich text turns every kind of space into a plain breakable one, also
+    // the narrow no-break space that keeps a clock time with its "AM".
     QString html = QStringLiteral(
                        "<p style=\"margin:0; -qt-line-height-type:line-distance; "
-                       "line-height:%1px\">")
+                       "line-height:%1px; white-space:pre-wrap\">")
                        .arg(sentenceLineGap);
     for (const auto& run : sentence.runs()) {
         const QString escaped = fromUtf8(run.text).toHtmlEscaped();

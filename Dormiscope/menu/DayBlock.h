@@ -35,7 +35,8 @@ public:
     TextLabel* notInLogLabel() const { return notInLog_; }
     TextLabel* sentenceLabel() const { return sentence_; }
 
-    /// The sentence as rich text: its strong runs bold, everything else escaped.
+    /// The sentence as rich text: its strong runs bold, everything else escaped, every space
+    /// kept as it is.
     static QString sentenceHtml(const DormiscopeCore::StyledText& sentence);
 
 private:

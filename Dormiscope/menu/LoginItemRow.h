@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/menu/MenuActions.h"
 
 namespace Dormiscope {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "Dormiscope/app/ViewActions.h"
+#include "Dormiscope/menu/MenuActions.h"
 #include "DormiscopeCore/lines/MenuLines.h"
 
 namespace Dormiscope {

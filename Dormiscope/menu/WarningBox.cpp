@@ -1,7 +1,10 @@
 #include "Dormiscope/menu/WarningBox.h"
 
+#include <functional>
+
 #include <QPainter>
 
+#include "Dormiscope/platform/Workspace.h"
 #include "Dormiscope/views/EnergySettingsLink.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/SymbolView.h"
@@ -57,7 +60,8 @@ void WarningBox::build() {
     body->setWordWrap(true);
     texts->addWidget(body);
     texts->addWidget(new EnergySettingsLink(QString::fromStdString(warning_.settingsURL()),
-                                            QString::fromStdString(warning_.linkTitle), workspace_),
+                                            QString::fromStdString(warning_.linkTitle),
+                                            std::bind_front(&Workspace::openSettings, &workspace_)),
                      0, Qt::AlignLeft);
     row->addLayout(texts, 1);
 }

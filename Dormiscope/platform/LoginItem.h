@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Dormiscope/app/ViewActions.h"
-
 namespace Dormiscope {
+
+/// Whether the application starts at login, as the desktop's login-item service sees it.
+enum class LoginItemStatus { notRegistered, enabled, requiresApproval, notFound };
 
 /// The desktop's service that starts the application when the user logs in.
 class LoginItem {

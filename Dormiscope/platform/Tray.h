@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include <QIcon>
 #include <QObject>
 #include <QRect>
-#include <QString>
 
 namespace Dormiscope {
 
@@ -17,8 +17,8 @@ public:
 
     /// Whether the desktop shows tray icons. Without a tray the menu window is an ordinary window.
     virtual bool isAvailable() const = 0;
-    /// Shows the icon of the symbol named `symbol` ("moon.zzz", "cup.and.heat.waves").
-    virtual void setSymbol(const QString& symbol) = 0;
+    /// Shows `icon` in the tray, from the first call on.
+    virtual void setIcon(const QIcon& icon) = 0;
     /// Where the icon is on the screen, when the desktop tells.
     virtual std::optional<QRect> iconGeometry() const = 0;
 

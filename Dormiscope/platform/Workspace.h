@@ -17,6 +17,12 @@ public:
     /// own settings programs, anything else goes to the desktop's URL handler. Answers false when
     /// nothing could be started, so the caller can fall back to another link.
     virtual bool open(const QString& url) = 0;
+    /// Opens the settings page `url`, or the desktop's settings at their top level when it does
+    /// not open; reports nothing.
+    void openSettings(const QString& url) {
+        // The answer of the fallback is not looked at: there is nothing further to try.
+        if (!open(url)) open(systemSettingsURL());
+    }
 };
 
 }  // namespace Dormiscope

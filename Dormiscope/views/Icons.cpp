@@ -57,4 +57,29 @@ QIcon Icons::icon(const QString& name, const QColor& color) {
     return result;
 }
 
+QIcon Icons::trayIcon(const QString& name) {
+    if (!contains(name)) return {};
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const int size : {16, 22, 24, 32}) {
+            const qreal glyph = size - 2;
+            const QPixmap outline = pixmap(name, QColor(0, 0, 0, 160), glyph, ratio);
+            const QPixmap face = pixmap(name, Qt::white, glyph, ratio);
+            QPixmap result(QSize(size, size) * ratio);
+            result.setDevicePixelRatio(ratio);
+            result.fill(Qt::transparent);
+            QPainter painter(&result);
+            for (const QPointF offset :
+                 {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(0, 1), QPointF(2, 1),
+                  QPointF(0, 2), QPointF(1, 2), QPointF(2, 2)}) {
+                painter.drawPixmap(offset, outline);
+            }
+            painter.drawPixmap(QPointF(1, 1), face);
+            painter.end();
+            icon.addPixmap(result);
+        }
+    }
+    return icon;
+}
+
 }  // namespace Dormiscope

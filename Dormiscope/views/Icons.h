@@ -25,6 +25,9 @@ public:
     /// The symbol in `color` at the sizes a tray or a window title uses, for screens of ratio 1
     /// and 2. A null icon for an unknown name.
     static QIcon icon(const QString& name, const QColor& color);
+    /// The symbol as a tray icon: white on a dark outline, so that it reads on light and dark
+    /// panels alike, at the sizes panels use. A null icon for an unknown name.
+    static QIcon trayIcon(const QString& name);
 };
 
 }  // namespace Dormiscope

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Dormiscope/app/DormiscopeApp.h"
+#include "Dormiscope/views/Icons.h"
 #include "FakeWorkspace.h"
 
 using namespace Dormiscope;
@@ -16,15 +17,30 @@ using DormiscopeCore::MenuModel;
 
 namespace {
 
-/// A tray that records the symbols it shows and is clicked by the test.
+/// A tray that records the icons it is handed and is clicked by the test.
 class FakeTray : public Tray {
 public:
     explicit FakeTray(bool available) : available_(available) {}
     bool isAvailable() const override { return available_; }
-    void setSymbol(const QString& name) override { symbol = name; }
+    void setIcon(const QIcon& shown) override {
+        icon = shown;
+        ++icons;
+    }
     std::optional<QRect> iconGeometry() const override { return QRect(600, 0, 24, 24); }
 
-    QString symbol;
+    /// The symbol whose tray icon is shown, empty for any other icon.
+    QString symbol() const {
+        const auto image = [](const QIcon& drawn) { return drawn.pixmap(22).toImage(); };
+        for (const char* name : {"moon.zzz", "cup.and.heat.waves"}) {
+            if (image(icon) == image(Icons::trayIcon(QString::fromLatin1(name))))
+                return QString::fromLatin1(name);
+        }
+        return {};
+    }
+
+    QIcon icon;
+    /// How many icons it was handed.
+    int icons = 0;
 
 private:
     bool available_;
@@ -141,11 +157,14 @@ private:
             .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
             .locale = icu::Locale("en_US"),
             .tickInterval = tick,
-            .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
-            .tray = std::move(tray),
-            .wakeObserver = std::move(wake),
-            .loginItem = std::move(loginItem),
-            .updater = std::move(updater),
+            .platform =
+                {
+                    .workspace = std::make_unique<DormiscopeTest::FakeWorkspace>(),
+                    .tray = std::move(tray),
+                    .wakeObserver = std::move(wake),
+                    .loginItem = std::move(loginItem),
+                    .updater = std::move(updater),
+                },
         });
         auto& model = app_->bridge().model();
         refreshes_ = 0;
@@ -193,7 +212,7 @@ private slots:
         QCOMPARE(system_->windowAtLaunch, std::optional(false));
         QVERIFY(app_->bridge().model().readTask());
         QTRY_COMPARE(system_->logs(), 1);
-        QCOMPARE(tray_->symbol, QStringLiteral("moon.zzz"));
+        QCOMPARE(tray_->symbol(), QStringLiteral("moon.zzz"));
         QVERIFY(!app_->menuWindow().isVisible());
         finishReads();
     }
@@ -209,9 +228,9 @@ private slots:
     void trayIconFollowsTheLiveStatusWithoutTheMenu() {
         launchAndLoad(std::chrono::milliseconds(10));
         system_->keepAwake("backupd");
-        QTRY_COMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        QTRY_COMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
         system_->keepAwake(std::nullopt);
-        QTRY_COMPARE(tray_->symbol, QStringLiteral("moon.zzz"));
+        QTRY_COMPARE(tray_->symbol(), QStringLiteral("moon.zzz"));
         QVERIFY(!app_->menuWindow().isVisible());
         QCOMPARE(system_->logs(), 1);
     }
@@ -226,9 +245,12 @@ private slots:
         model.refreshNow();
         QCOMPARE(changed.count(), 0);
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        QCOMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
+        QCOMPARE(tray_->icons, 2);
         finishReads();
         QCOMPARE(changed.count(), 2);
+        // The symbol stayed: the tray keeps the icon it has.
+        QCOMPARE(tray_->icons, 2);
     }
 
     void theMenuWindowTellsOfEachShowingOnce() {
@@ -243,7 +265,7 @@ private slots:
         // A rebuild of the open menu is no new showing.
         system_->keepAwake("cloudd");
         app_->bridge().model().tick();
-        QTRY_COMPARE(tray_->symbol, QStringLiteral("cup.and.heat.waves"));
+        QTRY_COMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
         QCOMPARE(refreshes_, 1);
         emit tray_->activated();
         QVERIFY(!app_->menuWindow().isVisible());
@@ -332,6 +354,33 @@ private slots:
         // The dashboard goes with the application.
         app_.reset();
         QVERIFY(dashboard.isNull());
+    }
+
+    void runsOnTheInertPlatform() {
+        app_ = std::make_unique<DormiscopeApp>(AppServices{
+            .reads = system_->reads(),
+            .calendar = DormiscopeCore::Calendar::gregorian("Europe/Berlin"),
+            .locale = icu::Locale("en_US"),
+            .platform = makePlatformServices(),
+        });
+        readsStarted_ = 1;
+        // No tray: the menu window is the way in.
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!app_->menuWindow().isPopup());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        finishReads();
+
+        // Every service answers and changes nothing; the one refusal reaches the switch.
+        const auto menu = app_->menuActions();
+        QCOMPARE(menu.loginItemStatus(), LoginItemStatus::notRegistered);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, menu.setOpenAtLogin(true));
+        menu.setOpenAtLogin(false);
+        menu.openLoginItemsSettings();
+        menu.checkForUpdates();
+        app_->workspace().openSettings(QStringLiteral("x-apple.systempreferences:energy"));
+        app_->menuContent().openDashboard();
+        QVERIFY(app_->dashboardWindow() && app_->dashboardWindow()->isVisible());
+        QCOMPARE(system_->logs(), 1);
     }
 
     void quittingDuringAReadLeavesItToEndAlone() {

@@ -12,6 +12,8 @@ private slots:
     void everySymbolDrawsInItsColour_data();
     void everySymbolDrawsInItsColour();
     void sharpOnDenseScreens();
+    void trayIconsReadOnLightAndDarkPanels_data();
+    void trayIconsReadOnLightAndDarkPanels();
     void unknownNamesDrawNothing_data();
     void unknownNamesDrawNothing();
 };
@@ -53,6 +55,30 @@ void IconsTests::sharpOnDenseScreens() {
     QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(13, 13));
 }
 
+void IconsTests::trayIconsReadOnLightAndDarkPanels_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addRow("asleep") << "moon.zzz";
+    QTest::addRow("kept awake") << "cup.and.heat.waves";
+}
+
+void IconsTests::trayIconsReadOnLightAndDarkPanels() {
+    QFETCH(QString, symbol);
+    const QImage image = Icons::trayIcon(symbol).pixmap(QSize(22, 22), 1.0).toImage();
+    QCOMPARE(image.size(), QSize(22, 22));
+    int white = 0;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255 && pixel.lightness() == 255) ++white;
+            if (pixel.alpha() >= 128 && pixel.lightness() < 64) ++dark;
+        }
+    }
+    // A white face for dark panels, its dark outline for light ones.
+    QVERIFY2(white >= 10, qPrintable(QString::number(white)));
+    QVERIFY2(dark >= 10, qPrintable(QString::number(dark)));
+}
+
 void IconsTests::unknownNamesDrawNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addRow("unknown") << QStringLiteral("bolt.fill");
@@ -64,6 +90,7 @@ void IconsTests::unknownNamesDrawNothing() {
     QFETCH(QString, name);
     QVERIFY(Icons::pixmap(name, Qt::black, 16).isNull());
     QVERIFY(Icons::icon(name, Qt::black).isNull());
+    QVERIFY(Icons::trayIcon(name).isNull());
 }
 
 QTEST_MAIN(IconsTests)

@@ -1,6 +1,8 @@
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "Appearances.h"
 #include "Dormiscope/menu/DayBlock.h"
@@ -22,6 +24,9 @@ using namespace Dormiscope;
 using DormiscopeCore::LiveStatus;
 using DormiscopeCore::MenuLines;
 using DormiscopeCore::NeverWarning;
+using DormiscopeCore::StyledText;
+
+Q_DECLARE_METATYPE(DormiscopeCore::StyledText)
 
 namespace {
 
@@ -36,6 +41,20 @@ QStringList visibleTexts(QWidget* widget) {
         }
     }
     return texts;
+}
+
+/// Rich text as a user reads it: its runs, strong where they are bold.
+StyledText shownRuns(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    StyledText runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            runs.append(fragment.fragment().text().toStdString(),
+                        fragment.fragment().charFormat().fontWeight() >= QFont::Bold);
+        }
+    }
+    return runs;
 }
 
 LiveStatus liveWithHolders(std::optional<std::vector<DormiscopeCore::LiveHolder>> holders) {
@@ -77,6 +96,8 @@ private slots:
     void rightNowFollowsItsStyle();
     void blocksFollowTheLines_data();
     void blocksFollowTheLines();
+    void sentenceMarkup_data();
+    void sentenceMarkup();
     void actionsRunInOrder_data();
     void actionsRunInOrder();
     void openedOncePerShowing();
@@ -228,7 +249,41 @@ void MenuContentTests::blocksFollowTheLines() {
     }
     QCOMPARE(block->notInLogLabel()->isVisibleTo(&content), notInLog);
     if (notInLog) QCOMPARE(block->notInLogLabel()->text(), QStringLiteral("Not in the log: 12m"));
-    QCOMPARE(block->sentenceLabel()->text(), DayBlock::sentenceHtml(lines.day->sentence));
+    // The sentence reads as the core wrote it, its clock times with their narrow no-break spaces.
+    QCOMPARE(shownRuns(block->sentenceLabel()->text()), lines.day->sentence);
+}
+
+void MenuContentTests::sentenceMarkup_data() {
+    QTest::addColumn<StyledText>("sentence");
+    QTest::addColumn<QString>("body");
+    const auto text = [](std::initializer_list<std::pair<const char*, bool>> runs) {
+        StyledText result;
+        for (const auto& [run, strong] : runs) result.append(run, strong);
+        return result;
+    };
+    QTest::addRow("plain") << StyledText::plain("Asleep most of the night.")
+                           << "Asleep most of the night.";
+    QTest::addRow("strong names")
+        << text({{"Dark wake was held by ", false},
+                 {"Time Machine", true},
+                 {" and ", false},
+                 {"Spotlight", true},
+                 {".", false}})
+        << "Dark wake was held by <b>Time Machine</b> and <b>Spotlight</b>.";
+    QTest::addRow("markup in a name is text")
+        << text({{"Held by ", false}, {"<a&b>", true}, {" & \"c\".", false}})
+        << "Held by <b>&lt;a&amp;b&gt;</b> &amp; &quot;c&quot;.";
+    QTest::addRow("UTF-8") << text({{"Wachgehalten von ", false}, {"Größenprüfung – 2", true}})
+                           << "Wachgehalten von <b>Größenprüfung – 2</b>";
+}
+
+void MenuContentTests::sentenceMarkup() {
+    QFETCH(StyledText, sentence);
+    QFETCH(QString, body);
+    QCOMPARE(DayBlock::sentenceHtml(sentence),
+             "<p style=\"margin:0; -qt-line-height-type:line-distance; line-height:2px; "
+             "white-space:pre-wrap\">" +
+                 body + "</p>");
 }
 
 void MenuContentTests::actionsRunInOrder_data() {

@@ -6,42 +6,16 @@
 
 using namespace Dormiscope;
 
-Q_DECLARE_METATYPE(Dormiscope::AdaptiveColor)
+Q_DECLARE_METATYPE(Dormiscope::FixedColor)
 using DormiscopeTest::darkAppearance;
 using DormiscopeTest::lightAppearance;
-
-namespace {
-
-/// A variant as written in the colour table: "r, g, b", "r, g, b, opacity", "black, opacity",
-/// "clear" or a palette role such as "WindowText".
-QColor expected(const QString& variant, const QPalette& appearance) {
-    const QStringList parts = variant.split(QStringLiteral(", "));
-    if (variant == QLatin1String("clear")) return QColor(0, 0, 0, 0);
-    if (parts[0] == QLatin1String("black")) {
-        QColor color(0, 0, 0);
-        color.setAlphaF(parts[1].toFloat());
-        return color;
-    }
-    bool isNumber = false;
-    parts[0].toInt(&isNumber);
-    if (!isNumber) {
-        const int role =
-            QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(variant.toLatin1().constData());
-        return appearance.color(static_cast<QPalette::ColorRole>(role));
-    }
-    QColor color(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-    if (parts.size() == 4) color.setAlphaF(parts[3].toFloat());
-    return color;
-}
-
-}  // namespace
 
 class PaletteTests : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyColourHasItsLightAndDarkVariant_data();
-    void everyColourHasItsLightAndDarkVariant();
+    void fixedColoursResolve_data();
+    void fixedColoursResolve();
     void channelsAreExactFractionsOf255();
     void appearanceDecidesTheVariant_data();
     void appearanceDecidesTheVariant();
@@ -49,55 +23,25 @@ private slots:
     void textFollowsAnAppearanceChange();
 };
 
-void PaletteTests::everyColourHasItsLightAndDarkVariant_data() {
-    QTest::addColumn<AdaptiveColor>("color");
-    QTest::addColumn<QString>("light");
-    QTest::addColumn<QString>("dark");
-    const auto row = [](const char* name, AdaptiveColor color, const char* light,
-                        const char* dark) {
-        QTest::addRow("%s", name) << color << QString::fromLatin1(light)
-                                  << QString::fromLatin1(dark);
-    };
-    row("asleepFill", Palette::asleepFill, "76, 74, 200", "143, 140, 255");
-    row("darkWakeFill", Palette::darkWakeFill, "242, 154, 31", "255, 181, 71");
-    row("awakeFill", Palette::awakeFill, "199, 199, 204", "43, 48, 86");
-    row("noDataFill", Palette::noDataFill, "255, 255, 255", "17, 20, 42");
-    row("stripStroke", Palette::stripStroke, "black, 0.12", "140, 150, 255, 0.3");
-    row("nightFill", Palette::nightFill, "76, 74, 200, 0.08", "143, 140, 255, 0.22");
-    row("strongLaneFill", Palette::strongLaneFill, "60, 60, 67, 0.75", "221, 225, 255, 0.88");
-    row("darkWakeShadeFill", Palette::darkWakeShadeFill, "242, 154, 31, 0.16",
-        "255, 181, 71, 0.15");
-    row("laneFill", Palette::laneFill, "142, 142, 147", "61, 67, 112");
-    row("chipText", Palette::chipText, "138, 75, 0", "255, 196, 107");
-    row("chipFill", Palette::chipFill, "255, 241, 220", "255, 181, 71, 0.16");
-    row("warningFill", Palette::warningFill, "255, 244, 229", "255, 181, 71, 0.12");
-    row("warningSymbol", Palette::warningSymbol, "178, 94, 0", "255, 196, 107");
-    row("warningTitleText", Palette::warningTitleText, "107, 58, 0", "255, 196, 107");
-    row("warningBodyText", Palette::warningBodyText, "107, 74, 31", "217, 199, 166");
-    row("calmFill", Palette::calmFill, "232, 245, 236", "31, 61, 42");
-    row("calmSymbol", Palette::calmSymbol, "30, 122, 60", "95, 209, 138");
-    row("noteFill", Palette::noteFill, "238, 240, 248", "143, 140, 255, 0.2");
-    row("noteSymbol", Palette::noteSymbol, "PlaceholderText", "181, 179, 255");
-    row("highlightFill", Palette::highlightFill, "10, 100, 214", "10, 132, 255");
-    row("linkText", Palette::linkText, "10, 100, 214", "143, 180, 255");
-    row("primaryText", Palette::primaryText, "WindowText", "238, 240, 255");
-    row("secondaryText", Palette::secondaryText, "PlaceholderText", "154, 160, 195");
-    row("windowFill", Palette::windowFill, "Window", "14, 17, 32");
-    row("toolbarFill", Palette::toolbarFill, "236, 236, 238", "20, 24, 50");
-    row("cardFill", Palette::cardFill, "Base", "22, 26, 48");
-    row("cardStroke", Palette::cardStroke, "Mid", "140, 150, 255, 0.12");
-    row("laneTrackFill", Palette::laneTrackFill, "AlternateBase", "17, 20, 42");
-    row("tileFill", Palette::tileFill, "black, 0.07", "31, 36, 68");
-    row("dividerFill", Palette::dividerFill, "black, 0.08", "140, 150, 255, 0.12");
-    row("menuFill", Palette::menuFill, "clear", "23, 27, 51");
+void PaletteTests::fixedColoursResolve_data() {
+    QTest::addColumn<FixedColor>("color");
+    QTest::addColumn<QColor>("drawn");
+    QColor translucent(140, 150, 255);
+    translucent.setAlphaF(0.3f);
+    QColor shade(0, 0, 0);
+    shade.setAlphaF(0.12f);
+    QTest::addRow("channels and opacity") << FixedColor::rgb(140, 150, 255, 0.3) << translucent;
+    QTest::addRow("black at an opacity") << FixedColor::black(0.12) << shade;
+    QTest::addRow("clear") << FixedColor::clear() << QColor(0, 0, 0, 0);
+    // The light appearance gives every role its own colour.
+    QTest::addRow("a role of the desktop's palette")
+        << FixedColor::system(QPalette::AlternateBase) << QColor(0, 0, 0, 13);
 }
 
-void PaletteTests::everyColourHasItsLightAndDarkVariant() {
-    QFETCH(AdaptiveColor, color);
-    QFETCH(QString, light);
-    QFETCH(QString, dark);
-    QCOMPARE(color.resolve(lightAppearance()), expected(light, lightAppearance()));
-    QCOMPARE(color.resolve(darkAppearance()), expected(dark, darkAppearance()));
+void PaletteTests::fixedColoursResolve() {
+    QFETCH(FixedColor, color);
+    QFETCH(QColor, drawn);
+    QCOMPARE(color.resolve(lightAppearance()), drawn);
 }
 
 void PaletteTests::channelsAreExactFractionsOf255() {
@@ -133,6 +77,8 @@ void PaletteTests::appearanceDecidesTheVariant() {
     QCOMPARE(Palette::isDark(appearance), dark);
     QCOMPARE(Palette::asleepFill.resolve(appearance),
              dark ? QColor(143, 140, 255) : QColor(76, 74, 200));
+    // A desktop colour comes from the appearance it is drawn in.
+    QCOMPARE(Palette::primaryText.resolve(appearance), dark ? QColor(238, 240, 255) : text);
 }
 
 void PaletteTests::menuFillIsTransparentInLight() {

@@ -37,7 +37,8 @@ void SmallViewsTests::settingsLinkFallsBack() {
     DormiscopeTest::FakeWorkspace workspace;
     workspace.refused = refused;
     EnergySettingsLink link(QStringLiteral("x-apple.systempreferences:energy"),
-                            QStringLiteral("Open Energy Settings…"), workspace);
+                            QStringLiteral("Open Energy Settings…"),
+                            [&workspace](const QString& url) { workspace.openSettings(url); });
     link.show();
     QVERIFY(QTest::qWaitForWindowExposed(&link));
     QTest::mouseClick(&link, Qt::LeftButton);

@@ -2,10 +2,9 @@
 
 #include <functional>
 
-namespace Dormiscope {
+#include "Dormiscope/platform/LoginItem.h"
 
-/// Whether the application starts at login, as the desktop's login-item service sees it.
-enum class LoginItemStatus { notRegistered, enabled, requiresApproval, notFound };
+namespace Dormiscope {
 
 /// What the menu window's views can do. Every closure is called on the main thread.
 struct MenuActions {
@@ -18,18 +17,6 @@ struct MenuActions {
     /// error (a `std::exception` whose `what()` is the system's own message) unchanged.
     std::function<void(bool)> setOpenAtLogin;
     std::function<void()> openLoginItemsSettings;
-};
-
-/// What the dashboard window's views can do. Every closure is called on the main thread.
-struct DashboardActions {
-    /// The dashboard window was shown.
-    std::function<void()> opened;
-    /// Selects the next older day.
-    std::function<void()> previousDay;
-    /// Selects the next newer day.
-    std::function<void()> nextDay;
-    /// Reads the power log again.
-    std::function<void()> refresh;
 };
 
 }  // namespace Dormiscope

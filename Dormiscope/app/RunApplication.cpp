@@ -1,0 +1,35 @@
+#include "Dormiscope/app/RunApplication.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include "Dormiscope/app/AppLanguage.h"
+#include "Dormiscope/app/DormiscopeApp.h"
+#include "DormiscopeCore/text/DisplayLocale.h"
+
+namespace Dormiscope {
+
+int runApplication(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dormiscope"));
+    QApplication::setApplicationVersion(QStringLiteral(DORMISCOPE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DORMISCOPE_APPLICATION_ID));
+    // The application lives in the tray: closing a window does not end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // The same language is the one the core's texts are written in (its display locale).
+    const QString language = appLanguage(QLocale::system().uiLanguages(), shippedLanguages());
+    installTranslation(application, language);
+
+    AppServices services{
+        .reads = DormiscopeCore::SystemReads::live(),
+        .calendar = DormiscopeCore::Calendar::current(),
+        .locale = DormiscopeCore::dormiscopeDisplayLocale(icu::Locale::getDefault(),
+                                                          language.toStdString()),
+        .platform = makePlatformServices(),
+    };
+    DormiscopeApp app(std::move(services));
+    return QApplication::exec();
+}
+
+}  // namespace Dormiscope
