@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""The application in a real X session, as a user meets it: the tray icon, the menu window that
+opens beside it, the icon's context menu, and the application without a tray.
+
+    desktop_cases.py --bundle <app bundle> --log <power log> --screenshots <folder> <case>
+    desktop_cases.py --list
+
+Each case runs in a session of its own and saves a picture of the screen as <case>.png among the
+screenshots (and <case>-failed.png when it fails). Exits 0 when the case passes, 1 when it fails,
+and 77 when a tool it needs is missing."""
+
+import argparse
+import functools
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop_session import (ACT_SECONDS, SCREEN, Failure, Session, holds_for,  # noqa: E402
+                             missing_tools, wait_for)
+
+SKIPPED = 77
+# How far the menu window may stand from the icon it opens beside.
+MAX_GAP = 4
+# A click on the icon that closes the menu window must not open it again; that would happen at
+# once.
+REOPEN_SECONDS = 1
+
+CASES = {}
+
+
+def case(name, **parameters):
+    def register(function):
+        CASES[name] = functools.partial(function, **parameters)
+        return function
+
+    return register
+
+
+def placement_problems(window, icon, edge):
+    """What is wrong with where the menu window stands, for a tray at `edge`: it is to be a
+    frameless popup, wholly on the screen, next to the icon on the side away from the edge, across
+    from the icon's centre, and clear of the icon."""
+    problems = []
+    if not window.override_redirect:
+        problems.append("it is an ordinary window with a frame")
+    if not SCREEN.contains(window.rect):
+        problems.append("it runs off the screen")
+    if window.rect.intersects(icon.rect):
+        problems.append("it covers the icon")
+    gap = icon.rect.y - window.rect.bottom if edge == "bottom" else window.rect.y - icon.rect.bottom
+    if not 0 <= gap <= MAX_GAP:
+        problems.append(f"its edge is {gap} px from the icon's")
+    if not window.rect.x <= icon.rect.center[0] < window.rect.right:
+        problems.append("it is not across from the icon")
+    return problems
+
+
+def wait_beside(session, icon, edge, what="the menu window opens", accept=lambda window: True):
+    """Waits until the menu window, once `accept` takes it, stands beside the icon (it may move
+    just after it opens or grows), and returns it; fails with what is wrong with where it last
+    stood."""
+    seen = None
+
+    def placed():
+        nonlocal seen
+        window = session.menu_window()
+        if not window or not accept(window):
+            return None
+        seen = window
+        return None if placement_problems(window, icon, edge) else window
+
+    try:
+        return wait_for(what, placed, ACT_SECONDS)
+    except Failure:
+        if seen is None:
+            raise
+        raise Failure(f"the menu window at {seen.rect}, the icon at {icon.rect} in a tray at the "
+                      f"{edge}: {'; '.join(placement_problems(seen, icon, edge))}") from None
+
+
+def wait_for_symbol(session, icon):
+    """Waits until the icon shows a symbol: enough of its pixels stand out from the colour at its
+    corner."""
+    def drawn(picture):
+        corner = picture.pixel(icon.rect.x, icon.rect.y)
+        return picture.count(icon.rect,
+                             lambda pixel: sum(abs(a - b) for a, b in zip(pixel, corner)) > 96)
+
+    wait_for(f"the icon at {icon.rect} shows a symbol",
+             lambda: drawn(session.grab()) >= icon.rect.width * icon.rect.height // 10,
+             ACT_SECONDS)
+
+
+def wait_until_closed(session):
+    """Waits until the menu window closes, and checks that it stays closed for a moment: the
+    click on the icon that closes it must not open it again. (The application takes a click on
+    the icon just after the menu window closed for that click, so a test's next click waits.)"""
+    session.wait_for_menu_window_closed()
+    if not holds_for(lambda: session.menu_window() is None, REOPEN_SECONDS):
+        raise Failure("the menu window opened again just after it closed")
+
+
+def start_with_tray(session, edge="bottom"):
+    """The tray at `edge`, then the application, whose launch read ends at once; returns the
+    icon."""
+    session.start_tray(edge)
+    session.start_app()
+    session.read_log()
+    return session.wait_for_icon()
+
+
+def choose_from_context_menu(session, icon, index, count):
+    """Opens the icon's context menu, takes a picture of it and clicks its entry `index` of
+    `count`, each taking an equal share of its height."""
+    session.click_window(icon, button=3)
+    menu = wait_for("the context menu opens", session.context_menu, ACT_SECONDS)
+    session.screenshot()
+    session.click(menu.rect.center[0],
+                  menu.rect.y + (2 * index + 1) * menu.rect.height // (2 * count))
+
+
+@case("popup-top", edge="top")
+@case("popup-bottom", edge="bottom")
+def popup(session, edge):
+    """The icon shows; a click opens the menu window beside it, a second click closes it, and
+    Escape closes it too."""
+    icon = start_with_tray(session, edge)
+    wait_for_symbol(session, icon)
+
+    session.click_window(icon)
+    wait_beside(session, icon, edge)
+    session.screenshot()
+
+    session.click_window(icon)
+    wait_until_closed(session)
+
+    session.click_window(icon)
+    session.wait_for_menu_window()
+    session.key("Escape")
+    session.wait_for_menu_window_closed()
+
+
+@case("popup-after-report-top", edge="top")
+def popup_after_report(session, edge):
+    """Opened during the launch read, the menu window grows when the report arrives and still
+    stands beside the icon, on the screen."""
+    session.start_tray(edge)
+    session.start_app()
+    helper = session.wait_for_read()
+    icon = session.wait_for_icon()
+    session.click_window(icon)
+    reading = wait_beside(session, icon, edge)
+    session.screenshot("reading")
+
+    session.finish_read(helper)
+    try:
+        wait_beside(session, icon, edge,
+                    f"the menu window, {reading.rect.height} px tall while reading, grows with "
+                    "the report", accept=lambda window: window.rect.height > reading.rect.height)
+    finally:
+        session.screenshot()
+
+
+@case("context-menu")
+def context_menu(session):
+    """The icon's context menu: its first entry shows the menu window beside the icon, its last
+    quits."""
+    icon = start_with_tray(session)
+    choose_from_context_menu(session, icon, 0, 2)
+    wait_beside(session, icon, "bottom")
+    session.key("Escape")
+    session.wait_for_menu_window_closed()
+
+    choose_from_context_menu(session, icon, 1, 2)
+    status = session.wait_for_exit(ACT_SECONDS, "after choosing to quit")
+    if status != 0:
+        raise Failure(f"quitting from the context menu ended the application with status {status}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.partition("\n")[0])
+    parser.add_argument("--list", action="store_true", help="print the names of the cases")
+    parser.add_argument("--bundle", help="the application bundle to run")
+    parser.add_argument("--log", help="the power log the application's reads print")
+    parser.add_argument("--screenshots", help="where the pictures of the screen go")
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    arguments = parser.parse_args()
+    if arguments.list:
+        print(";".join(sorted(CASES)))
+        return 0
+    if not (arguments.case and arguments.bundle and arguments.log and arguments.screenshots):
+        parser.error("a case needs --bundle, --log and --screenshots")
+    missing = missing_tools()
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
+        return SKIPPED
+    try:
+        with Session(arguments.bundle, arguments.log, arguments.screenshots,
+                     arguments.case) as session:
+            CASES[arguments.case](session)
+    except Failure as failure:
+        print(f"FAIL {arguments.case}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS {arguments.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
