@@ -22,8 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DormiscopeCore/log/PowerLog.h"
-#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/system/FileContents.h"
 #include "FixtureJournal.h"
 #include "TemporaryFolder.h"
