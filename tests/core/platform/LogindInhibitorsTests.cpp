@@ -6,6 +6,7 @@
 #include <set>
 #include <stdlib.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -230,6 +231,25 @@ TEST_F(LogindBus, OneConnectionServesEveryCall) {
     ASSERT_TRUE(platform::listInhibitors(connection));
     EXPECT_EQ(during.size(), before.size() + 1);
     EXPECT_EQ(connections(), during);
+}
+
+TEST_F(LogindBus, CallsFromTwoThreadsTakeTurns) {
+    bus_.startMock({"--template", "logind"}, logind);
+    const auto lock = inhibit("sleep", "Backup", "Copying files", "block");
+    const std::vector<Inhibitor> expected = {
+        {"sleep", "Backup", "Copying files", "block", 1000, 123456}};
+    BusConnection connection(bus_.address());
+    const auto listSeveralTimes = [&] {
+        std::vector<std::optional<std::vector<Inhibitor>>> lists;
+        for (int i = 0; i < 20; ++i) lists.push_back(platform::listInhibitors(connection));
+        return lists;
+    };
+    std::vector<std::optional<std::vector<Inhibitor>>> fromOther;
+    std::thread other([&] { fromOther = listSeveralTimes(); });
+    const auto fromThis = listSeveralTimes();
+    other.join();
+    for (const auto& list : fromThis) EXPECT_EQ(list, expected);
+    for (const auto& list : fromOther) EXPECT_EQ(list, expected);
 }
 
 // The system bus restarts (an upgrade of the bus daemon): the next read finds the connection
