@@ -1,15 +1,24 @@
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "DormiscopeCore/live/LiveStatus.h"
+#include "DormiscopeCore/model/MenuModel.h"
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/platform/linux/BusConnection.h"
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"
+#include "PrivateBus.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -90,11 +99,88 @@ const Fixtures& fixtures() {
     return made;
 }
 
-std::optional<AssertionsByProcess> readAssertions(const Fixtures& fixtures) {
-    return platform::assertionsFromInhibitors(fixtures.inhibitors, [&](std::uint32_t pid) {
+std::optional<AssertionsByProcess> assertionsFrom(
+    const Fixtures& fixtures, const std::optional<std::vector<platform::Inhibitor>>& inhibitors) {
+    if (!inhibitors) return std::nullopt;
+    return platform::assertionsFromInhibitors(*inhibitors, [&](std::uint32_t pid) {
         return platform::processNameInProc(fixtures.root() / "proc", pid);
     });
 }
+
+std::optional<AssertionsByProcess> readAssertions(const Fixtures& fixtures) {
+    return assertionsFrom(fixtures, fixtures.inhibitors);
+}
+
+/// A private bus whose mock of logind holds the fixtures' locks, for as long as the benchmarks
+/// run.
+class MockLogind {
+public:
+    MockLogind() {
+        bus_.startMock({"--template", "logind"}, "org.freedesktop.login1");
+        client_ = bus_.connect();
+        for (const auto& lock : fixtures().inhibitors) {
+            sd_bus_message* reply = nullptr;
+            if (sd_bus_call_method(client_.get(), "org.freedesktop.login1",
+                                   "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                   "Inhibit", nullptr, &reply, "ssss", lock.what.c_str(),
+                                   lock.who.c_str(), lock.why.c_str(), lock.mode.c_str()) < 0) {
+                throw std::runtime_error("the mock of logind gave no lock");
+            }
+            locks_.emplace_back(reply);
+        }
+    }
+
+    const std::string& address() const { return bus_.address(); }
+
+private:
+    PrivateBus bus_;
+    platform::Bus client_;
+    /// Each answer holds its lock's file descriptor.
+    std::vector<platform::Message> locks_;
+};
+
+const MockLogind& mockLogind() {
+    static const MockLogind started;
+    return started;
+}
+
+/// The live reads of `SystemReads`, on the fixtures and with the assertions asked of logind over
+/// `bus`.
+SystemReads liveReads(platform::BusConnection& bus) {
+    SystemReads reads;
+    reads.assertionsByProcess = [bus = &bus] {
+        return assertionsFrom(fixtures(), platform::listInhibitors(*bus));
+    };
+    reads.powerPreferences = [] {
+        return platform::readPowerPreferences(fixtures().root() /
+                                              "com.apple.PowerManagement.plist");
+    };
+    reads.powerSource = [] {
+        return platform::providingPowerSourceType(fixtures().root() / "power_supply");
+    };
+    return reads;
+}
+
+/// Where the live read's worker hands its outcome to the benchmark's thread, the main thread of
+/// the model.
+class Handoff {
+public:
+    void put(std::function<void()> task) {
+        const std::lock_guard lock(mutex_);
+        task_ = std::move(task);
+        handed_.notify_all();
+    }
+    std::function<void()> take() {
+        std::unique_lock lock(mutex_);
+        handed_.wait(lock, [&] { return task_ != nullptr; });
+        return std::exchange(task_, nullptr);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable handed_;
+    std::function<void()> task_;
+};
 
 // One tick: the three reads on the fixtures, then the status with its holder names table.
 void liveStatusTick(benchmark::State& state) {
@@ -119,7 +205,53 @@ void liveStatusFromReads(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LiveStatus(assertions, preferences, source));
 }
 
+// One tick's read as the application makes it, with the assertions asked of logind on a private
+// bus: over a new connection each time (lasting:0), as every tick did, or over the one that lasts
+// (lasting:1).
+void liveStatusTickOverTheBus(benchmark::State& state) {
+    const auto& logind = mockLogind();
+    std::optional<platform::BusConnection> lasting;
+    if (state.range(0)) lasting.emplace(logind.address());
+    for (auto _ : state) {
+        std::optional<platform::BusConnection> fresh;
+        auto& bus = lasting ? *lasting : fresh.emplace(logind.address());
+        const auto reads = liveReads(bus);
+        const LiveStatus status(reads.assertionsByProcess(), reads.powerPreferences(),
+                                reads.powerSource());
+        benchmark::DoNotOptimize(status);
+    }
+}
+
+// What a tick of the menu model costs its main thread: starting the read, and taking in the status
+// it hands back. The read itself (liveStatusTickOverTheBus) runs on a worker meanwhile; before, it
+// ran here.
+void menuModelTickOnTheMainThread(benchmark::State& state) {
+    platform::BusConnection bus(mockLogind().address());
+    Handoff handoff;
+    const auto model = MenuModel::create(
+        liveReads(bus), Calendar::gregorian("Europe/Berlin"), icu::Locale("en_US"),
+        [&](std::function<void()> task) { handoff.put(std::move(task)); });
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        model->tick();
+        const auto ticked = Clock::now();
+        const auto finish = handoff.take();
+        const auto taking = Clock::now();
+        finish();
+        const auto taken = Clock::now();
+        state.SetIterationTime(
+            std::chrono::duration<double>((ticked - start) + (taken - taking)).count());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(liveStatusTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(liveStatusFromReads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(liveStatusTickOverTheBus)
+    ->ArgName("lasting")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(menuModelTickOnTheMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -69,11 +69,28 @@ void MenuModel::removeObserver(ObserverId id) {
 }
 
 void MenuModel::readLiveStatus() {
-    // In this order: assertions, preferences, power source.
-    auto assertions = reads_.assertionsByProcess();
-    auto preferences = reads_.powerPreferences();
-    auto source = reads_.powerSource();
-    LiveStatus live(assertions, preferences, source);
+    // One read at a time: a late one (a stuck bus holds it up to its deadline) brings the newest
+    // status there is, and no older one can arrive after it.
+    if (liveReading_) return;
+    liveReading_ = true;
+    // Like the log read's worker, it holds copies of what it calls, never the model, which may be
+    // gone when the read ends.
+    std::thread([model = weak_from_this(), assertionsByProcess = reads_.assertionsByProcess,
+                 powerPreferences = reads_.powerPreferences, powerSource = reads_.powerSource,
+                 mainThread = mainThread_] {
+        // In this order: assertions, preferences, power source.
+        auto assertions = assertionsByProcess();
+        auto preferences = powerPreferences();
+        auto source = powerSource();
+        LiveStatus live(assertions, preferences, source);
+        mainThread([model, live = std::move(live)]() mutable {
+            if (const auto self = model.lock()) self->finishLiveRead(std::move(live));
+        });
+    }).detach();
+}
+
+void MenuModel::finishLiveRead(LiveStatus live) {
+    liveReading_ = false;
     if (live == live_) return;
     live_ = std::move(live);
     notify(Property::live);

@@ -25,10 +25,12 @@ using MainExecutor = std::function<void(std::function<void()>)>;
 /// the selected dashboard day and the running log read, turned into the menu's and the
 /// dashboard's texts on every read.
 ///
-/// It belongs to the main thread: call everything there, and release it there. The log read runs
-/// on a worker thread and its outcome comes back through the main executor. Nothing cancels a
-/// read; a model released while one runs is not kept alive by it, and the read's outcome is then
-/// dropped.
+/// It belongs to the main thread: call everything there, and release it there. The main thread
+/// never waits on the system: the live status and the log are read on worker threads, and their
+/// outcomes come back through the main executor. At most one live read and one log read run at
+/// a time; a trigger that finds a live read still running starts none, and the status shown stays
+/// until that read ends. Nothing cancels a read; a model released while one runs is not kept alive
+/// by it, and the read's outcome is then dropped.
 class MenuModel : public std::enable_shared_from_this<MenuModel> {
 public:
     /// The stored properties that observers can follow.
@@ -40,7 +42,8 @@ public:
 
     /// The launch refresh, once.
     void start();
-    /// Reads the live status again, not the log.
+    /// Reads the live status again, not the log. Returns at once; `live` changes when the read
+    /// ends.
     void tick();
     /// The menu or the dashboard was shown.
     void opened();
@@ -77,6 +80,7 @@ private:
     MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale, MainExecutor mainThread);
 
     void readLiveStatus();
+    void finishLiveRead(LiveStatus live);
     void refresh(ReportRefresh::Trigger trigger);
     void loadReport();
     void finishRead(ReportRefresh::Outcome outcome);
@@ -90,6 +94,7 @@ private:
     MainExecutor mainThread_;
 
     LiveStatus live_ = LiveStatus::unread();
+    bool liveReading_ = false;
     std::int64_t dayIndex_ = 0;
     ReportRefresh refresh_;
     bool started_ = false;

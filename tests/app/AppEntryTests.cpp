@@ -69,8 +69,8 @@ public:
 };
 
 /// The system as the application sees it: live assertions the test sets, and log reads that wait
-/// until the test lets them end.
-struct FakeSystem {
+/// until the test lets them end. The reads hold it: their worker threads may end after the test.
+struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
     std::mutex mutex;
     std::condition_variable changed;
     DormiscopeCore::AssertionsByProcess assertions;
@@ -79,35 +79,39 @@ struct FakeSystem {
     int releasedReads = 0;
     /// Held by every copy of the log read: the worker thread of a read lets go of it last.
     std::shared_ptr<int> readToken = std::make_shared<int>();
-    /// Whether a window was on screen at the first live read (the launch refresh).
+    /// Whether a window was on screen when the launch refresh asked for the time, on the main
+    /// thread.
     std::optional<bool> windowAtLaunch;
 
     DormiscopeCore::SystemReads reads() {
         return {
             .assertionsByProcess =
-                [this] {
-                    if (!windowAtLaunch) {
-                        bool visible = false;
-                        for (const QWidget* window : QApplication::topLevelWidgets())
-                            visible = visible || window->isVisible();
-                        windowAtLaunch = visible;
-                    }
-                    const std::lock_guard lock(mutex);
-                    ++liveReads;
-                    return std::optional(assertions);
+                [self = shared_from_this()] {
+                    const std::lock_guard lock(self->mutex);
+                    ++self->liveReads;
+                    return std::optional(self->assertions);
                 },
             .powerPreferences = [] { return std::optional<DormiscopeCore::PropertyDictionary>(); },
             .powerSource = [] { return std::optional<std::string>("AC Power"); },
             .readLog =
-                [this, token = readToken] {
-                    std::unique_lock lock(mutex);
-                    const int read = ++logReads;
-                    changed.wait(lock, [&] { return releasedReads >= read; });
+                [self = shared_from_this(), token = readToken] {
+                    std::unique_lock lock(self->mutex);
+                    const int read = ++self->logReads;
+                    self->changed.wait(lock, [&] { return self->releasedReads >= read; });
                     DormiscopeCore::LogReport report{DormiscopeCore::Instant::now(), {}};
                     report.days.resize(3);
                     return report;
                 },
-            .now = [] { return DormiscopeCore::Instant::now(); },
+            .now =
+                [self = shared_from_this()] {
+                    if (!self->windowAtLaunch) {
+                        bool visible = false;
+                        for (const QWidget* window : QApplication::topLevelWidgets())
+                            visible = visible || window->isVisible();
+                        self->windowAtLaunch = visible;
+                    }
+                    return DormiscopeCore::Instant::now();
+                },
         };
     }
     /// Lets every read begun so far end.
@@ -189,7 +193,7 @@ private:
         QTRY_VERIFY(!app_->bridge().model().readTask());
     }
 
-    std::unique_ptr<FakeSystem> system_;
+    std::shared_ptr<FakeSystem> system_;
     std::unique_ptr<DormiscopeApp> app_;
     FakeTray* tray_ = nullptr;
     WakeObserver* wake_ = nullptr;
@@ -199,7 +203,7 @@ private:
     int readsStarted_ = 0;
 
 private slots:
-    void init() { system_ = std::make_unique<FakeSystem>(); }
+    void init() { system_ = std::make_shared<FakeSystem>(); }
 
     void cleanup() {
         if (app_) finishReads();
@@ -241,20 +245,24 @@ private slots:
         auto& model = app_->bridge().model();
         system_->keepAwake("cloudd");
         model.tick();
+        // The live status comes back from its worker thread on a later turn.
+        QTRY_COMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(tray_->icons, 2);
         model.opened();
         model.refreshNow();
-        QCOMPARE(changed.count(), 0);
-        QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
-        QCOMPARE(tray_->icons, 2);
+        model.didWake();
+        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE(changed.count(), 2);
         finishReads();
-        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.count(), 3);
         // The symbol stayed: the tray keeps the icon it has.
         QCOMPARE(tray_->icons, 2);
     }
 
     void theMenuWindowTellsOfEachShowingOnce() {
         launchAndLoad();
+        system_->keepAwake("cloudd");
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(app_->menuWindow().isPopup());
@@ -262,9 +270,7 @@ private slots:
                  MenuWindow::placement(app_->menuWindow().size(), *tray_->iconGeometry(),
                                        app_->menuWindow().screen()->availableGeometry()));
         QCOMPARE(refreshes_, 1);
-        // A rebuild of the open menu is no new showing.
-        system_->keepAwake("cloudd");
-        app_->bridge().model().tick();
+        // The live status the showing read brings rebuilds the open menu: no new showing.
         QTRY_COMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
         QCOMPARE(refreshes_, 1);
         emit tray_->activated();

@@ -2,12 +2,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Dormiscope/platform/linux/LogindWakeObserver.h"
+#include "SilentBus.h"
 
 using Dormiscope::LogindWakeObserver;
 using Dormiscope::WakeObserver;
@@ -97,6 +99,30 @@ private slots:
         }
         QTRY_COMPARE(all.heard, 6);
         QCOMPARE(wakes.count(), 3);
+    }
+
+    // The system bus is the one DBUS_SYSTEM_BUS_ADDRESS names.
+    void listensOnTheSystemBusOnceConnected() {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
+        LogindWakeObserver observer;
+        QTRY_VERIFY(observer.isListening());
+        QSignalSpy wakes(&observer, &WakeObserver::didWake);
+        prepareForSleep(false);
+        QTRY_COMPARE(wakes.count(), 1);
+    }
+
+    // A system bus that takes the connection and never answers holds up neither the observer's
+    // making nor its end; it never listens.
+    void aStuckSystemBusHoldsUpNothing() {
+        const SilentBus stuck;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(stuck.address()));
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const LogindWakeObserver observer;
+            QVERIFY(!observer.isListening());
+        }
+        QCOMPARE_LT(timer.elapsed(), 1000);
     }
 
     void withoutABusNothingIsHeardAndNothingFails() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDBusConnection>
 
 #include "Dormiscope/platform/WakeObserver.h"
@@ -12,8 +14,13 @@ class LogindWakeObserver : public WakeObserver {
     Q_OBJECT
 
 public:
-    explicit LogindWakeObserver(QDBusConnection bus = QDBusConnection::systemBus(),
-                                QObject* parent = nullptr);
+    /// Listens on the system bus once connected to it. It connects on a thread of its own, so that
+    /// nobody waits for a bus that is slow or stuck: one that has not greeted a connection within
+    /// five seconds is given up, and the observer never tells anything.
+    explicit LogindWakeObserver(QObject* parent = nullptr);
+    /// Listens on `bus` at once.
+    explicit LogindWakeObserver(QDBusConnection bus, QObject* parent = nullptr);
+    ~LogindWakeObserver() override;
 
     /// Whether the observer listens on a bus.
     bool isListening() const { return listening_; }
@@ -22,6 +29,11 @@ private slots:
     void prepareForSleep(bool goingToSleep);
 
 private:
+    struct Mailbox;
+
+    void listen(QDBusConnection bus);
+
+    std::shared_ptr<Mailbox> mailbox_;
     bool listening_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "DormiscopeCore/platform/SystemPower.h"
-#include "DormiscopeCore/platform/linux/SdBus.h"
+#include "DormiscopeCore/platform/linux/BusConnection.h"
 #include "DormiscopeCore/system/FileContents.h"
 
 namespace DormiscopeCore::platform {
@@ -19,22 +19,7 @@ bool listHolds(std::string_view list, std::string_view item) {
     }
 }
 
-// Longer than logind ever takes, and short enough that a hung service does not stall the caller
-// for sd-bus's default of 25 seconds.
-constexpr std::uint64_t callTimeoutMicroseconds = 5'000'000;
-
-std::optional<std::vector<Inhibitor>> askForInhibitors(sd_bus* bus) {
-    sd_bus_set_method_call_timeout(bus, callTimeoutMicroseconds);
-    // Zero-initialised, as SD_BUS_ERROR_NULL would make it (a C compound literal).
-    sd_bus_error error{};
-    sd_bus_message* rawReply = nullptr;
-    const int called = sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                                          "org.freedesktop.login1.Manager", "ListInhibitors",
-                                          &error, &rawReply, "");
-    sd_bus_error_free(&error);
-    if (called < 0) return std::nullopt;
-    const Message reply(rawReply);
-
+std::optional<std::vector<Inhibitor>> readInhibitors(const Message& reply) {
     const char* signature = sd_bus_message_get_signature(reply.get(), 1);
     if (!signature || std::string_view(signature) != "a(ssssuu)") return std::nullopt;
     if (sd_bus_message_enter_container(reply.get(), 'a', "(ssssuu)") < 0) return std::nullopt;
@@ -83,21 +68,17 @@ std::optional<std::string> processNameInProc(const std::filesystem::path& procRo
 }
 
 std::optional<std::vector<Inhibitor>> listInhibitors() {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_system(&bus) < 0) return std::nullopt;
-    const Bus owner(bus);
-    return askForInhibitors(bus);
+    // Kept for the life of the process and never destroyed: a read may still run on a worker
+    // thread while the program ends.
+    static BusConnection& systemBus = *new BusConnection(systemBusAddress());
+    return listInhibitors(systemBus);
 }
 
-std::optional<std::vector<Inhibitor>> listInhibitors(const std::string& busAddress) {
-    sd_bus* rawBus = nullptr;
-    if (sd_bus_new(&rawBus) < 0) return std::nullopt;
-    const Bus bus(rawBus);
-    if (sd_bus_set_address(rawBus, busAddress.c_str()) < 0 ||
-        sd_bus_set_bus_client(rawBus, 1) < 0 || sd_bus_start(rawBus) < 0) {
-        return std::nullopt;
-    }
-    return askForInhibitors(rawBus);
+std::optional<std::vector<Inhibitor>> listInhibitors(BusConnection& bus) {
+    const Message reply = bus.call("org.freedesktop.login1", "/org/freedesktop/login1",
+                                   "org.freedesktop.login1.Manager", "ListInhibitors");
+    if (!reply) return std::nullopt;
+    return readInhibitors(reply);
 }
 
 std::optional<AssertionsByProcess> copyAssertionsByProcess() {

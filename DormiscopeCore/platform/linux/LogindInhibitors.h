@@ -14,6 +14,8 @@
 // sleep, idle handling, shutdown and the like.
 namespace DormiscopeCore::platform {
 
+class BusConnection;
+
 /// One inhibitor lock as logind lists it.
 struct Inhibitor {
     /// What is inhibited, a colon-separated list such as "sleep:idle".
@@ -46,11 +48,11 @@ AssertionsByProcess assertionsFromInhibitors(const std::vector<Inhibitor>& inhib
 std::optional<std::string> processNameInProc(const std::filesystem::path& procRoot,
                                              std::uint32_t pid);
 
-/// The inhibitors that logind lists on the system bus. Absent when there is no bus, the call
-/// fails or its answer has another shape.
+/// The inhibitors that logind lists on the system bus, asked over one connection that lasts as
+/// long as the process. Absent when there is no bus, the call fails, its answer has another
+/// shape, or no answer comes within `busDeadline` of BusConnection.h, connecting included.
 std::optional<std::vector<Inhibitor>> listInhibitors();
-/// The same, asked of the logind service on the bus at `busAddress` (a D-Bus address such as
-/// "unix:path=/run/dbus/system_bus_socket").
-std::optional<std::vector<Inhibitor>> listInhibitors(const std::string& busAddress);
+/// The same, asked of the logind service on the bus that `bus` connects to.
+std::optional<std::vector<Inhibitor>> listInhibitors(BusConnection& bus);
 
 }  // namespace DormiscopeCore::platform

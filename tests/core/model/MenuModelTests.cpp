@@ -1,6 +1,5 @@
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/model/MenuModel.h"
+#include "ManualQueue.h"
 
 using namespace DormiscopeCore;
 using Property = MenuModel::Property;
@@ -16,46 +16,39 @@ namespace {
 
 const Instant start = Instant::sinceReferenceDate(736000000);
 
-/// The main thread's queue, drained by the test itself.
-class ManualQueue {
+/// Counts the reads begun on worker threads, and lets the test wait for them.
+class WorkerReads {
 public:
-    void post(std::function<void()> task) {
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        posted_.notify_all();
-    }
-    /// Waits for the next task (a read finishing on its worker thread) and runs it.
-    bool runNext() {
-        std::unique_lock lock(mutex_);
-        if (!posted_.wait_for(lock, std::chrono::seconds(10), [&] { return !tasks_.empty(); })) {
-            return false;
-        }
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        task();
-        return true;
-    }
-    bool empty() {
+    int started() {
         const std::lock_guard lock(mutex_);
-        return tasks_.empty();
+        return started_;
+    }
+    /// Waits until `count` reads have begun.
+    bool waitUntilStarted(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_ >= count; });
     }
 
-private:
+protected:
+    /// Counts a read as begun; called under `mutex_`.
+    void begin() {
+        ++started_;
+        changed_.notify_all();
+    }
+
     std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
+    std::condition_variable changed_;
+
+private:
+    int started_ = 0;
 };
 
 /// Log reads that block until the test ends them, one at a time, with a report or a failure.
-class PendingReads {
+class PendingReads : public WorkerReads {
 public:
     LogReport read() {
         std::unique_lock lock(mutex_);
-        ++started_;
-        changed_.notify_all();
+        begin();
         changed_.wait(lock, [&] { return outcome_.has_value(); });
         auto outcome = std::move(*outcome_);
         outcome_.reset();
@@ -68,21 +61,39 @@ public:
         outcome_ = std::move(report);
         changed_.notify_all();
     }
-    int started() {
-        const std::lock_guard lock(mutex_);
-        return started_;
-    }
-    /// Waits until `count` reads have begun on their worker threads.
-    bool waitUntilStarted(int count) {
+
+private:
+    std::optional<std::optional<LogReport>> outcome_;
+};
+
+/// Live assertion reads on their worker threads: each answers the assertions the test set last,
+/// or first waits while the test holds the reads (ten seconds at most, so that a read made on the
+/// test's own thread ends the wait instead of hanging the test).
+class LiveReads : public WorkerReads {
+public:
+    std::optional<AssertionsByProcess> read() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_ >= count; });
+        begin();
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return !held_; });
+        return assertions_;
+    }
+    void set(std::optional<AssertionsByProcess> assertions) {
+        const std::lock_guard lock(mutex_);
+        assertions_ = std::move(assertions);
+    }
+    void hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int started_ = 0;
-    std::optional<std::optional<LogReport>> outcome_;
+    std::optional<AssertionsByProcess> assertions_ = AssertionsByProcess{};
+    bool held_ = false;
 };
 
 LogReport reportWithDays(std::size_t days) {
@@ -101,14 +112,12 @@ AssertionsByProcess oneHolder(const std::string& process) {
 class MenuModelTest : public ::testing::Test {
 protected:
     MenuModelTest() {
+        // The workers hold what they call: they may end after the test.
         SystemReads reads;
-        reads.assertionsByProcess = [this] {
-            ++liveReads;
-            return assertions;
-        };
+        reads.assertionsByProcess = [live = live] { return live->read(); };
         reads.powerPreferences = [] { return std::optional<PropertyDictionary>(); };
         reads.powerSource = [] { return std::optional<std::string>("AC Power"); };
-        reads.readLog = [this] { return pending.read(); };
+        reads.readLog = [pending = pending] { return pending->read(); };
         reads.now = [this] { return now; };
         model = MenuModel::create(
             std::move(reads), Calendar::gregorian("Europe/Berlin"), icu::Locale("en_US"),
@@ -120,32 +129,34 @@ protected:
     }
 
     ~MenuModelTest() override {
-        // A read still running ends so that its worker thread lets go of the model.
-        if (model && model->readTask()) {
-            pending.finish(std::nullopt);
-            queue->runNext();
-        }
+        live->release();
+        if (model && model->readTask()) pending->finish(std::nullopt);
     }
 
-    /// Lets the running read end with `report` (absent: failure) and the model take it in.
+    /// Lets the live read that runs end, and the model take in its status. The log read must not
+    /// have ended meanwhile: its outcome would come first.
+    void finishLiveRead() { ASSERT_TRUE(queue->runNext()); }
+
+    /// Lets the running log read end with `report` (absent: failure) and the model take it in.
+    /// No live read may end meanwhile: its status would come first.
     void finishRead(std::optional<LogReport> report) {
         ASSERT_TRUE(model->readTask());
-        pending.finish(std::move(report));
+        pending->finish(std::move(report));
         ASSERT_TRUE(queue->runNext());
         EXPECT_FALSE(model->readTask());
     }
 
-    /// Starts the model and loads a report of `days` days.
+    /// Starts the model, reads the live status and loads a report of `days` days.
     void startWithReport(std::size_t days) {
         model->start();
+        finishLiveRead();
         finishRead(reportWithDays(days));
         notified.clear();
     }
 
-    std::optional<AssertionsByProcess> assertions = AssertionsByProcess{};
     Instant now = start;
-    int liveReads = 0;
-    PendingReads pending;
+    std::shared_ptr<LiveReads> live = std::make_shared<LiveReads>();
+    std::shared_ptr<PendingReads> pending = std::make_shared<PendingReads>();
     std::shared_ptr<ManualQueue> queue = std::make_shared<ManualQueue>();
     std::shared_ptr<MenuModel> model;
     std::map<Property, int> notified;
@@ -167,8 +178,11 @@ TEST_F(MenuModelTest, StartsOnceWithALaunchRead) {
     EXPECT_EQ(model->report().kind(), ReportState::Case::reading);
     EXPECT_EQ(model->lines().status, "Reading the power log\u2026");
 
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 1);
+    EXPECT_EQ(notified[Property::live], 1);  // from unread to an empty table
     finishRead(reportWithDays(2));
-    EXPECT_EQ(pending.started(), 1);
+    EXPECT_EQ(pending->started(), 1);
     EXPECT_EQ(model->report().kind(), ReportState::Case::loaded);
     EXPECT_EQ(model->lines().status, "Read just now");
     EXPECT_EQ(notified[Property::refresh], 2);
@@ -179,11 +193,12 @@ TEST_F(MenuModelTest, StartsOnceWithALaunchRead) {
 TEST_F(MenuModelTest, OpenedWithinTheHourReadsOnlyTheLiveStatus) {
     startWithReport(7);
     now = start + 600;
-    assertions = oneHolder("backupd");
+    live->set(oneHolder("backupd"));
     model->opened();
     EXPECT_FALSE(model->readTask());
-    EXPECT_EQ(pending.started(), 1);
+    EXPECT_EQ(pending->started(), 1);
     EXPECT_EQ(notified[Property::refresh], 1);
+    finishLiveRead();
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::keptAwake);
     EXPECT_EQ(model->lines().icon, "cup.and.heat.waves");
@@ -191,41 +206,82 @@ TEST_F(MenuModelTest, OpenedWithinTheHourReadsOnlyTheLiveStatus) {
     now = start + 3600;
     model->opened();
     EXPECT_TRUE(model->readTask());
+    finishLiveRead();
     finishRead(reportWithDays(7));
-    EXPECT_EQ(pending.started(), 2);
+    EXPECT_EQ(pending->started(), 2);
 }
 
 TEST_F(MenuModelTest, NoSecondReadWhileOneRuns) {
     model->start();
+    finishLiveRead();
     const auto task = model->readTask();
     notified.clear();
-    assertions = oneHolder("cloudd");
+    live->set(oneHolder("cloudd"));
     model->refreshNow();
     model->didWake();
     EXPECT_EQ(model->readTask(), task);
     EXPECT_EQ(notified[Property::readTask], 0);
     EXPECT_EQ(notified[Property::refresh], 2);
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 2);
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().holders->front().name, "iCloud sync");
     EXPECT_TRUE(queue->empty());
     // The read never ends: the model stays reading and later triggers read the live status only.
-    ASSERT_TRUE(pending.waitUntilStarted(1));
+    ASSERT_TRUE(pending->waitUntilStarted(1));
     now = start + 86400;
     model->opened();
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 3);
     EXPECT_EQ(model->report().kind(), ReportState::Case::reading);
-    EXPECT_EQ(pending.started(), 1);
+    EXPECT_EQ(pending->started(), 1);
 }
 
-TEST_F(MenuModelTest, AReadDoesNotKeepAReleasedModelAndItsEndTouchesNothing) {
+// The main thread never waits on the system: a live read that is late (a stuck bus) holds up
+// neither the tick nor a refresh, and the status shown stays until the read ends.
+TEST_F(MenuModelTest, ALateLiveReadHoldsUpNothingAndIsNotDoubled) {
+    live->hold();
+    model->tick();
+    ASSERT_TRUE(live->waitUntilStarted(1));
+    EXPECT_EQ(model->live(), LiveStatus::unread());
+
+    live->set(oneHolder("backupd"));
+    model->tick();
+    model->opened();
+    // The refresh goes on to its log read without waiting for the live status.
+    EXPECT_TRUE(model->readTask());
+    ASSERT_TRUE(pending->waitUntilStarted(1));
+    EXPECT_EQ(live->started(), 1);
+    EXPECT_EQ(model->live(), LiveStatus::unread());
+    EXPECT_EQ(notified[Property::live], 0);
+    EXPECT_TRUE(queue->empty());
+
+    live->release();
+    finishLiveRead();
+    EXPECT_EQ(notified[Property::live], 1);
+    EXPECT_EQ(model->live().verdict(), LiveVerdict::keptAwake);
+    // Once it has ended, the next tick reads again.
+    live->set(std::nullopt);
+    model->tick();
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 2);
+    EXPECT_EQ(model->live().verdict(), LiveVerdict::unknown);
+}
+
+TEST_F(MenuModelTest, AReleasedModelDropsTheOutcomesOfItsReads) {
+    live->hold();
     model->start();
-    ASSERT_TRUE(pending.waitUntilStarted(1));
+    ASSERT_TRUE(live->waitUntilStarted(1));
+    ASSERT_TRUE(pending->waitUntilStarted(1));
     const std::weak_ptr<MenuModel> released = model;
     notified.clear();
-    // The application quits while the helper runs.
+    // The application quits while both reads run.
     model.reset();
     EXPECT_TRUE(released.expired());
 
-    pending.finish(reportWithDays(2));
+    live->release();
+    pending->finish(reportWithDays(2));
+    ASSERT_TRUE(queue->runNext());
     ASSERT_TRUE(queue->runNext());
     EXPECT_TRUE(notified.empty());
 }
@@ -244,6 +300,7 @@ TEST_F(MenuModelTest, AReadLowersTheDayIndexToTheReportsLastDay) {
     for (const auto& c : {Case{7, 5}, Case{3, 2}, Case{0, 0}}) {
         notified.clear();
         model->refreshNow();
+        finishLiveRead();
         finishRead(reportWithDays(c.days));
         EXPECT_EQ(model->dayIndex(), c.index) << c.days;
         EXPECT_EQ(notified[Property::dayIndex], c.index == 5 ? 0 : 1) << c.days;
@@ -252,6 +309,7 @@ TEST_F(MenuModelTest, AReadLowersTheDayIndexToTheReportsLastDay) {
 
 TEST_F(MenuModelTest, AFailedReadKeepsTheReportAndTheDay) {
     model->start();
+    finishLiveRead();
     finishRead(std::nullopt);
     EXPECT_EQ(model->report().kind(), ReportState::Case::failed);
     EXPECT_EQ(model->report().shown(), nullptr);
@@ -259,11 +317,13 @@ TEST_F(MenuModelTest, AFailedReadKeepsTheReportAndTheDay) {
     EXPECT_EQ(model->lines().status, "Could not read the power log");
 
     model->refreshNow();
+    finishLiveRead();
     finishRead(reportWithDays(4));
     model->showPreviousDay();
     model->showPreviousDay();
     notified.clear();
     model->refreshNow();
+    finishLiveRead();
     finishRead(std::nullopt);
     ASSERT_NE(model->report().shown(), nullptr);
     EXPECT_EQ(model->report().shown()->days.size(), 4u);
@@ -289,16 +349,18 @@ TEST_F(MenuModelTest, DaySteppingStaysWithinTheReport) {
 
 TEST_F(MenuModelTest, ATickReadsOnlyTheLiveStatusAndTellsOnlyOfChanges) {
     model->tick();
+    finishLiveRead();
     EXPECT_EQ(notified[Property::live], 1);  // from unread to an empty table
     notified.clear();
-    const int reads = liveReads;
     model->tick();
-    EXPECT_EQ(liveReads, reads + 1);
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 2);
     EXPECT_TRUE(notified.empty());
     EXPECT_FALSE(model->readTask());
 
-    assertions.reset();
+    live->set(std::nullopt);
     model->tick();
+    finishLiveRead();
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::unknown);
     EXPECT_EQ(model->lines().icon, "moon.zzz");

@@ -1,29 +1,29 @@
 #include <chrono>
 #include <errno.h>
-#include <fcntl.h>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <signal.h>
-#include <spawn.h>
+#include <set>
+#include <stdlib.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "DormiscopeCore/platform/linux/BusConnection.h"
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
 #include "DormiscopeCore/platform/linux/SdBus.h"
+#include "PrivateBus.h"
+#include "SilentBus.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
 using platform::Bus;
+using platform::BusConnection;
 using platform::Inhibitor;
 using platform::Message;
-
-extern char** environ;
 
 namespace {
 
@@ -92,58 +92,11 @@ constexpr const char* logindPath = "/org/freedesktop/login1";
 constexpr const char* managerInterface = "org.freedesktop.login1.Manager";
 
 /// A private message bus of its own for each test, on which a mock of logind can be started.
-class LogindBus : public TemporaryFolder {
+class LogindBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        TemporaryFolder::SetUp();
-        int output[2];
-        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-        const auto daemon =
-            spawn({"/usr/bin/dbus-daemon", "--session", "--nofork",
-                   "--address=unix:path=" + (root_ / "bus").string(), "--print-address=1"},
-                  {}, output[1]);
-        close(output[1]);
-        // The daemon prints its address once it listens.
-        char byte;
-        while (read(output[0], &byte, 1) == 1 && byte != '\n') address_ += byte;
-        close(output[0]);
-        ASSERT_TRUE(daemon);
-        ASSERT_FALSE(address_.empty());
-        client_ = connect();
+        client_ = bus_.connect();
         ASSERT_TRUE(client_);
-    }
-
-    void TearDown() override {
-        for (const auto process : processes_) {
-            kill(process, SIGTERM);
-            waitpid(process, nullptr, 0);
-        }
-        TemporaryFolder::TearDown();
-    }
-
-    /// Starts python-dbusmock on the bus with `arguments` and waits until it owns logind's name.
-    void startMock(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"/usr/bin/python3", "-m", "dbusmock"});
-        // The mock logs every call on its standard output.
-        const auto mock = spawn(arguments, {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, -1);
-        ASSERT_TRUE(mock);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!nameHasOwner(logind)) {
-            ASSERT_EQ(waitpid(*mock, nullptr, WNOHANG), 0) << "the mock ended early";
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the mock did not start";
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    Bus connect() const {
-        sd_bus* bus = nullptr;
-        if (sd_bus_new(&bus) < 0) return nullptr;
-        Bus owner(bus);
-        if (sd_bus_set_address(bus, address_.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-            sd_bus_start(bus) < 0) {
-            return nullptr;
-        }
-        return owner;
     }
 
     /// Takes an inhibitor lock; it is held as long as the returned reply (which owns the lock's
@@ -168,59 +121,40 @@ protected:
         sd_bus_error_free(&error);
     }
 
-    std::string address_;
-
-private:
-    /// Starts the program `arguments[0]` with `environment` added to ours and its standard output
-    /// going to the file descriptor `output`, or nowhere when that is -1.
-    std::optional<pid_t> spawn(const std::vector<std::string>& arguments,
-                               const std::vector<std::string>& environment, int output) {
-        std::vector<std::string> variables(environment);
-        for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-        std::vector<char*> argv;
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const auto& variable : variables) envp.push_back(const_cast<char*>(variable.c_str()));
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (output >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    /// The unique names of the connections the bus has now.
+    std::set<std::string> connections() {
+        sd_bus_message* rawReply = nullptr;
+        EXPECT_GE(sd_bus_call_method(client_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", "ListNames", nullptr, &rawReply, ""),
+                  0);
+        const Message reply(rawReply);
+        char** names = nullptr;
+        std::set<std::string> unique;
+        if (sd_bus_message_read_strv(reply.get(), &names) < 0) return unique;
+        for (char** name = names; *name; ++name) {
+            if (**name == ':') unique.insert(*name);
+            free(*name);
         }
-        pid_t process = 0;
-        const int failed =
-            posix_spawn(&process, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) return std::nullopt;
-        processes_.push_back(process);
-        return process;
+        free(names);
+        return unique;
     }
 
-    bool nameHasOwner(const char* name) {
-        sd_bus_message* reply = nullptr;
-        if (sd_bus_call_method(client_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus", "NameHasOwner", nullptr, &reply, "s",
-                               name) < 0) {
-            return false;
-        }
-        const Message owner(reply);
-        int has = 0;
-        return sd_bus_message_read(reply, "b", &has) > 0 && has;
-    }
-
-    std::vector<pid_t> processes_;
+    PrivateBus bus_;
     Bus client_;
 };
+
+std::chrono::steady_clock::duration timed(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::steady_clock::now() - start;
+}
 
 }  // namespace
 
 TEST_F(LogindBus, ListsTheLocksTheServiceHolds) {
-    startMock({"--template", "logind"});
-    EXPECT_EQ(platform::listInhibitors(address_), std::vector<Inhibitor>{});
+    bus_.startMock({"--template", "logind"}, logind);
+    BusConnection connection(bus_.address());
+    EXPECT_EQ(platform::listInhibitors(connection), std::vector<Inhibitor>{});
 
     const auto blocking = inhibit("sleep:idle", "Backup", "Copying files", "block");
     const auto delaying = inhibit("shutdown", "Updater", "Installing", "delay");
@@ -229,44 +163,108 @@ TEST_F(LogindBus, ListsTheLocksTheServiceHolds) {
         {"sleep:idle", "Backup", "Copying files", "block", 1000, 123456},
         {"shutdown", "Updater", "Installing", "delay", 1000, 123456},
     };
-    EXPECT_EQ(platform::listInhibitors(address_), expected);
+    EXPECT_EQ(platform::listInhibitors(connection), expected);
 }
 
 TEST_F(LogindBus, AnswerOfAnotherShapeIsAbsent) {
-    startMock({"--system", logind, logindPath, managerInterface});
+    bus_.startMock({"--system", logind, logindPath, managerInterface}, logind);
+    BusConnection connection(bus_.address());
     addMethod("ListInhibitors", "a(ssssu)", "ret = [('sleep', 'Backup', 'Copying', 'block', 1)]");
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
+    EXPECT_EQ(platform::listInhibitors(connection), std::nullopt);
     addMethod("ListInhibitors", "as", "ret = ['sleep']");
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
+    EXPECT_EQ(platform::listInhibitors(connection), std::nullopt);
     addMethod("ListInhibitors", "a(ssssuu)s", "ret = ([], 'more')");
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
+    EXPECT_EQ(platform::listInhibitors(connection), std::nullopt);
 }
 
 TEST_F(LogindBus, NoServiceOrNoBusIsAbsent) {
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
-    EXPECT_EQ(platform::listInhibitors("unix:path=" + (root_ / "missing").string()), std::nullopt);
-    EXPECT_EQ(platform::listInhibitors("not an address"), std::nullopt);
+    for (const auto& address : {bus_.address(), "unix:path=" + bus_.address() + "-missing",
+                                std::string("not an address")}) {
+        BusConnection connection(address);
+        EXPECT_EQ(platform::listInhibitors(connection), std::nullopt) << address;
+    }
 }
 
 TEST_F(LogindBus, AnErrorAnswerIsAbsentAtOnce) {
-    startMock({"--system", logind, logindPath, managerInterface});
+    bus_.startMock({"--system", logind, logindPath, managerInterface}, logind);
     addMethod("ListInhibitors", "a(ssssuu)",
               "raise dbus.exceptions.DBusException('not now', "
               "name='org.freedesktop.DBus.Error.AccessDenied')");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    BusConnection connection(bus_.address());
+    EXPECT_LT(timed([&] { EXPECT_EQ(platform::listInhibitors(connection), std::nullopt); }),
+              std::chrono::seconds(4));
 }
 
-// The live status is read on the main thread: a service that takes the name but never answers
-// holds it up for five seconds, not for the bus's default of 25.
-TEST_F(LogindBus, AServiceThatNeverAnswersIsGivenUpAfterFiveSeconds) {
-    const auto silent = connect();
-    ASSERT_TRUE(silent);
-    ASSERT_GE(sd_bus_request_name(silent.get(), logind, 0), 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::listInhibitors(address_), std::nullopt);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(4900));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+// The live status waits for the read: a service that takes the name, or a bus that takes the
+// connection, and never answers holds it for five seconds, connecting included, not for sd-bus's
+// 25 seconds for a call or 90 to authenticate.
+TEST_F(LogindBus, NoAnswerIsGivenUpAfterFiveSeconds) {
+    const auto silentService = bus_.connect();
+    ASSERT_TRUE(silentService);
+    ASSERT_GE(sd_bus_request_name(silentService.get(), logind, 0), 0);
+    const SilentBus silentBus;
+    for (const auto& address : {bus_.address(), silentBus.address()}) {
+        BusConnection connection(address);
+        const auto waited =
+            timed([&] { EXPECT_EQ(platform::listInhibitors(connection), std::nullopt); });
+        EXPECT_GE(waited, std::chrono::milliseconds(4900)) << address;
+        EXPECT_LT(waited, std::chrono::seconds(10)) << address;
+    }
+}
+
+TEST_F(LogindBus, ConnectsOnlyToABusThatGreetsIt) {
+    BusConnection answering(bus_.address());
+    EXPECT_TRUE(answering.connect());
+    BusConnection missing("unix:path=" + bus_.address() + "-missing");
+    EXPECT_LT(timed([&] { EXPECT_FALSE(missing.connect()); }), std::chrono::seconds(4));
+    const SilentBus silentBus;
+    BusConnection silent(silentBus.address());
+    EXPECT_LT(timed([&] { EXPECT_FALSE(silent.connect()); }), std::chrono::seconds(10));
+}
+
+TEST_F(LogindBus, OneConnectionServesEveryCall) {
+    bus_.startMock({"--template", "logind"}, logind);
+    BusConnection connection(bus_.address());
+    const auto before = connections();
+    ASSERT_TRUE(platform::listInhibitors(connection));
+    const auto during = connections();
+    ASSERT_TRUE(platform::listInhibitors(connection));
+    EXPECT_EQ(during.size(), before.size() + 1);
+    EXPECT_EQ(connections(), during);
+}
+
+TEST_F(LogindBus, CallsFromTwoThreadsTakeTurns) {
+    bus_.startMock({"--template", "logind"}, logind);
+    const auto lock = inhibit("sleep", "Backup", "Copying files", "block");
+    const std::vector<Inhibitor> expected = {
+        {"sleep", "Backup", "Copying files", "block", 1000, 123456}};
+    BusConnection connection(bus_.address());
+    const auto listSeveralTimes = [&] {
+        std::vector<std::optional<std::vector<Inhibitor>>> lists;
+        for (int i = 0; i < 20; ++i) lists.push_back(platform::listInhibitors(connection));
+        return lists;
+    };
+    std::vector<std::optional<std::vector<Inhibitor>>> fromOther;
+    std::thread other([&] { fromOther = listSeveralTimes(); });
+    const auto fromThis = listSeveralTimes();
+    other.join();
+    for (const auto& list : fromThis) EXPECT_EQ(list, expected);
+    for (const auto& list : fromOther) EXPECT_EQ(list, expected);
+}
+
+// The system bus restarts (an upgrade of the bus daemon): the next read finds the connection
+// broken and reads over a new one.
+TEST_F(LogindBus, ARestartedBusIsPickedUpByTheNextCall) {
+    bus_.startMock({"--template", "logind"}, logind);
+    BusConnection connection(bus_.address());
+    EXPECT_EQ(platform::listInhibitors(connection), std::vector<Inhibitor>{});
+
+    bus_.restart();
+    client_ = bus_.connect();
+    ASSERT_TRUE(client_);
+    bus_.startMock({"--template", "logind"}, logind);
+    const auto lock = inhibit("sleep", "Backup", "Copying files", "block");
+    const std::vector<Inhibitor> expected = {
+        {"sleep", "Backup", "Copying files", "block", 1000, 123456}};
+    EXPECT_EQ(platform::listInhibitors(connection), expected);
 }
