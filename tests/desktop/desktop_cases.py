@@ -181,8 +181,8 @@ def context_menu(session):
 
 @case("quit-mid-read")
 def quit_mid_read(session):
-    """Quitting while a read waits for the power-log command ends the read's helper with the
-    application."""
+    """Quitting while a read waits for the power-log command ends the read's helper, and the
+    command, with the application."""
     session.start_tray("bottom")
     session.start_app()
     helper = session.wait_for_read()
@@ -193,6 +193,12 @@ def quit_mid_read(session):
         raise Failure(f"quitting during a read ended the application with status {status}")
     wait_for(f"dormiscope-read (pid {helper}), still reading, ends with the application",
              lambda: helper not in session.helpers(), ACT_SECONDS)
+    try:
+        wait_for("the power-log command ends with the application",
+                 lambda: not session.started_by_app(), ACT_SECONDS)
+    except Failure:
+        raise Failure(f"still running after the application quit: {session.started_by_app()}") \
+            from None
 
 
 def main():
