@@ -33,8 +33,8 @@ TEST(ChildProcess, RunsInAProcessGroupOfItsOwn) {
 
 using ChildLimitsTest = TemporaryFolder;
 
-// A child that outlives its time limit is ended, with its group: also one that ignores SIGTERM,
-// and one that has closed its output but does not exit.
+// A child that outlives its time limit is ended, with its group: also one that ignores SIGTERM, one
+// that started something that ignores it, and one that has closed its output but does not exit.
 TEST_F(ChildLimitsTest, EndsAChildPastItsTimeLimitWithItsGroup) {
     struct Case {
         const char* title;
@@ -42,6 +42,8 @@ TEST_F(ChildLimitsTest, EndsAChildPastItsTimeLimitWithItsGroup) {
     };
     const Case cases[] = {
         {"ignores SIGTERM", "trap '' TERM; while :; do sleep 1; done"},
+        {"started something that ignores SIGTERM",
+         "trap '' TERM; sleep 600 & echo $! >>\"$0\"; trap - TERM; exec sleep 600"},
         {"closes its output and never exits", "exec >&-; exec sleep 600"},
     };
     const ChildLimits limits{.time = 300ms, .grace = 200ms};
@@ -55,8 +57,8 @@ TEST_F(ChildLimitsTest, EndsAChildPastItsTimeLimitWithItsGroup) {
             EXPECT_EQ(stopped.reason, ChildStopped::Reason::timeLimit);
             EXPECT_EQ(stopped.limit, "300 ms");
         }
-        const auto group = waitForPids(pids, 0ms);
-        ASSERT_EQ(group.size(), 1u);
-        EXPECT_EQ(waitUntilEnded(group, 10s), std::vector<pid_t>{});
+        const auto started = waitForPids(pids, 0ms);
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(waitUntilEnded(started, 10s), std::vector<pid_t>{});
     }
 }
