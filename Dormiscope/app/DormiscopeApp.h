@@ -56,7 +56,7 @@ public:
 
     /// Shows the one dashboard window, making it when none is open, else bringing it forward.
     void openDashboard();
-    /// Ends the application, asking nothing. A log read still running is left to finish alone.
+    /// Ends the application, asking nothing. A log read still running ends with it.
     static void quit();
 
 private:

@@ -1,10 +1,14 @@
 #include "Dormiscope/app/RunApplication.h"
 
+#include <chrono>
+
 #include <QApplication>
 #include <QLocale>
 
 #include "Dormiscope/app/AppLanguage.h"
 #include "Dormiscope/app/DormiscopeApp.h"
+#include "DormiscopeCore/report/LogReport.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
@@ -29,7 +33,13 @@ int runApplication(int argc, char** argv) {
         .platform = makePlatformServices(),
     };
     DormiscopeApp app(std::move(services));
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A log read still running is of no use any more: its helper, and the power-log command the
+    // helper ends with it, go with the application rather than read on alone.
+    DormiscopeCore::endChildren();
+    DormiscopeCore::waitForChildren(DormiscopeCore::LogReport::helperLimits.grace +
+                                    std::chrono::seconds(1));
+    return status;
 }
 
 }  // namespace Dormiscope

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DormiscopeCore/system/ChildProcess.h"
+#include "DormiscopeCore/report/PowerLogReader.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore {
@@ -296,6 +296,12 @@ LogReport::HelperFailed::HelperFailed(std::int32_t status, std::string message)
       status(status),
       message(std::move(message)) {}
 
+const ChildLimits LogReport::helperLimits{
+    .time = 2 * *PowerLogReader::commandLimits.time,
+    .outputBytes = std::size_t{256} << 20,
+    .grace = PowerLogReader::commandLimits.grace + std::chrono::seconds(3),
+};
+
 LogReport::HelperOutput LogReport::helperOutput(const std::function<LogReport()>& read) {
     std::exception_ptr failure;
     try {
@@ -315,8 +321,9 @@ LogReport LogReport::readInHelper() {
 }
 
 LogReport LogReport::runHelper(const std::filesystem::path& executable,
-                               const std::vector<std::string>& arguments) {
-    const auto child = runChild(executable, arguments);
+                               const std::vector<std::string>& arguments,
+                               const ChildLimits& limits) {
+    const auto child = runChild(executable, arguments, limits);
     Envelope envelope;
     try {
         envelope = Envelope::decode(child.output);

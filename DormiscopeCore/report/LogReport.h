@@ -10,6 +10,7 @@
 #include "DormiscopeCore/log/DateInterval.h"
 #include "DormiscopeCore/log/Instant.h"
 #include "DormiscopeCore/report/NightSummary.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 
 namespace DormiscopeCore {
 
@@ -49,18 +50,28 @@ struct LogReport {
     /// What the helper prints and the status it exits with.
     struct HelperOutput;
 
+    /// The limits of the helper's run. It limits its power-log command already
+    /// (`PowerLogReader::commandLimits`), so these guard against a helper that hangs or runs wild.
+    /// Time: twice the command's, which leaves the helper as long again for its analysis of at
+    /// most 2 GiB of log. Output: 256 MiB, where a week's report takes a few megabytes at most.
+    /// Grace: longer than the helper's grace for its command, so that a helper told to end ends its
+    /// command first.
+    static const ChildLimits helperLimits;
+
     /// Runs `read` and turns its outcome into the helper's output: status 0 with a report
     /// envelope; status 1 with an error envelope when the read or the encoding failed; status 1
     /// and nothing at all when even the error cannot be encoded. Never throws.
     static HelperOutput helperOutput(const std::function<LogReport()>& read);
-    /// Runs the helper program of the main bundle ("Contents/Helpers/dormiscope-read") and
-    /// decodes its report.
+    /// Runs the helper program of the main bundle ("Contents/Helpers/dormiscope-read") within
+    /// `helperLimits` and decodes its report.
     static LogReport readInHelper();
     /// Runs a helper program and decodes its report. Throws std::system_error when it cannot be
-    /// started or its output not read, DecodingError when a helper that exited 0 printed no
-    /// envelope, and HelperFailed when it exited otherwise or gave no report.
+    /// started or its output not read, ChildStopped when it passes one of `limits` or this process
+    /// ends its children, DecodingError when a helper that exited 0 printed no envelope, and
+    /// HelperFailed when it exited otherwise or gave no report.
     static LogReport runHelper(const std::filesystem::path& executable,
-                               const std::vector<std::string>& arguments);
+                               const std::vector<std::string>& arguments,
+                               const ChildLimits& limits = helperLimits);
 };
 
 }  // namespace DormiscopeCore

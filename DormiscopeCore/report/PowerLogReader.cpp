@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "DormiscopeCore/log/Utf8.h"
-#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore::PowerLogReader {
 
 CommandFailed::CommandFailed(std::int32_t status)
     : std::runtime_error("CommandFailed(status: " + std::to_string(status) + ")"), status(status) {}
+
+CommandStopped::CommandStopped(std::string limit)
+    : std::runtime_error("CommandStopped(limit: " + limit + ")"), limit(std::move(limit)) {}
 
 const std::filesystem::path& command() {
 #if defined(DORMISCOPE_POWER_LOG_COMMAND)
@@ -29,8 +31,16 @@ Read read() {
     return run(command(), {"-g", "log"});
 }
 
-Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
-    auto child = runChild(executable, arguments);
+Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+         const ChildLimits& limits) {
+    ChildOutput child;
+    try {
+        child = runChild(executable, arguments, limits);
+    } catch (const ChildStopped& stopped) {
+        // A command ended because this process ends is no failure of the command.
+        if (stopped.reason == ChildStopped::Reason::ended) throw;
+        throw CommandStopped(stopped.limit);
+    }
     const Instant readAt = Instant::now();
     if (child.status != 0) throw CommandFailed(child.status);
     // Nearly every log is well-formed: its bytes then stay where they were read, uncopied.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +10,7 @@
 
 #include "DormiscopeCore/log/Instant.h"
 #include "DormiscopeCore/system/ByteBuffer.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 
 /// Runs the power-log command and hands back its output.
 namespace DormiscopeCore::PowerLogReader {
@@ -24,6 +27,29 @@ struct CommandFailed : std::runtime_error {
     }
 };
 
+/// The power-log command passed a limit of its run and was ended, with its process group.
+struct CommandStopped : std::runtime_error {
+    explicit CommandStopped(std::string limit);
+
+    /// The limit it passed, as "300 s" or "2147483648 bytes".
+    std::string limit;
+
+    friend bool operator==(const CommandStopped& a, const CommandStopped& b) {
+        return a.limit == b.limit;
+    }
+};
+
+/// The limits of the power-log command's run. Time: five minutes from its start. pmset prints its
+/// log in seconds; the journal program reads a damaged journal entry by entry, which took 6.5 s
+/// for three million entries, and a journal may hold several times that on a disk many times
+/// slower. Output: 2 GiB, far above any real log. Grace: the commands hold nothing that needs
+/// more than a moment to put away.
+inline constexpr ChildLimits commandLimits{
+    .time = std::chrono::minutes(5),
+    .outputBytes = std::size_t{2} << 30,
+    .grace = std::chrono::seconds(2),
+};
+
 struct Read {
     /// Everything the command wrote to its standard output, ill-formed UTF-8 replaced by U+FFFD.
     ByteBuffer text;
@@ -36,13 +62,15 @@ struct Read {
 /// beside the helper.
 const std::filesystem::path& command();
 
-/// Runs the power-log command with "-g" and "log".
+/// Runs the power-log command with "-g" and "log", within `commandLimits`.
 Read read();
 
 /// Runs `executable` with `arguments`, blocking the calling thread: standard error is discarded,
 /// the output is read to its end, then the exit is waited for and stamped. Throws
-/// std::system_error when the command cannot be started or its output not read, and
-/// CommandFailed when it ends with a status other than 0.
-Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments);
+/// std::system_error when the command cannot be started or its output not read, CommandFailed
+/// when it ends with a status other than 0, CommandStopped when it passes one of `limits`, and
+/// ChildStopped when this process ends its children (`endChildren`).
+Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+         const ChildLimits& limits = commandLimits);
 
 }  // namespace DormiscopeCore::PowerLogReader

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,14 +20,52 @@ struct ChildOutput {
     std::int32_t status = 0;
 };
 
-/// Runs `executable` with `arguments`, its standard output on a pipe and its standard error on
-/// the null device; it inherits the environment, the working directory and standard input.
-/// Reads the pipe to its end before waiting for the exit, so a child whose output exceeds the
-/// pipe's buffer never blocks. There is no time limit, and the child is never killed.
+/// How long a child may run and how much it may write before it is ended with its process group.
+/// An absent limit is none: only for a child the caller trusts to end, as tests do.
+struct ChildLimits {
+    /// Counted from the child's start, over its output and its exit alike.
+    std::optional<std::chrono::milliseconds> time{};
+    /// The most the child may write to its standard output.
+    std::optional<std::size_t> outputBytes{};
+    /// How long the child's process group has after SIGTERM before SIGKILL.
+    std::chrono::milliseconds grace{2000};
+};
+
+/// A child was ended before it finished, with its whole process group: it passed one of its
+/// limits, or this process ends its children (`endChildren`).
+struct ChildStopped : std::runtime_error {
+    enum class Reason { timeLimit, outputLimit, ended };
+
+    ChildStopped(Reason reason, std::string limit, const std::string& what);
+
+    Reason reason;
+    /// The limit the child passed, as "300 s" or "1024 bytes"; empty when it was ended.
+    std::string limit;
+};
+
+/// Runs `executable` with `arguments` in a process group of its own, its standard output on a
+/// pipe and its standard error on the null device; it inherits the environment, the working
+/// directory and standard input. Reads the pipe to its end before waiting for the exit, so a
+/// child whose output exceeds the pipe's buffer never blocks.
+///
+/// A child that passes a limit, or that is to end (`endChildren`), is ended with its group:
+/// SIGTERM, then SIGKILL once the child has exited or the grace has passed, so that nothing it
+/// started in its group outlives it either; it is collected, and ChildStopped is thrown. A child
+/// that leaves something behind holding its output open is ended so at its time limit.
 ///
 /// Blocks the calling thread. Throws std::system_error when the child cannot be started, or when
-/// reading its output fails (the child is then not waited for).
+/// reading its output fails (the child is then ended as above).
 ChildOutput runChild(const std::filesystem::path& executable,
-                     const std::vector<std::string>& arguments);
+                     const std::vector<std::string>& arguments, const ChildLimits& limits = {});
+
+/// Ends every child that `runChild` runs in this process, now and from now on: each run ends its
+/// child as at a limit and throws ChildStopped, and no new child starts. For a program that is
+/// ending. Async-signal-safe; returns at once, before the children have ended. Returns whether a
+/// child was running.
+bool endChildren() noexcept;
+
+/// Waits until no child of `runChild` runs in this process, at most `timeout`; returns whether
+/// none runs.
+bool waitForChildren(std::chrono::milliseconds timeout);
 
 }  // namespace DormiscopeCore

@@ -179,6 +179,28 @@ def context_menu(session):
         raise Failure(f"quitting from the context menu ended the application with status {status}")
 
 
+@case("quit-mid-read")
+def quit_mid_read(session):
+    """Quitting while a read waits for the power-log command ends the read's helper, and the
+    command, with the application."""
+    session.start_tray("bottom")
+    session.start_app()
+    helper = session.wait_for_read()
+    icon = session.wait_for_icon()
+    choose_from_context_menu(session, icon, 1, 2)
+    status = session.wait_for_exit(ACT_SECONDS, "after choosing to quit during a read")
+    if status != 0:
+        raise Failure(f"quitting during a read ended the application with status {status}")
+    wait_for(f"dormiscope-read (pid {helper}), still reading, ends with the application",
+             lambda: helper not in session.helpers(), ACT_SECONDS)
+    try:
+        wait_for("the power-log command ends with the application",
+                 lambda: not session.started_by_app(), ACT_SECONDS)
+    except Failure:
+        raise Failure(f"still running after the application quit: {session.started_by_app()}") \
+            from None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.partition("\n")[0])
     parser.add_argument("--list", action="store_true", help="print the names of the cases")

@@ -309,6 +309,12 @@ class Session:
         """The pids of the running helpers (dormiscope-read) of this session."""
         return [pid for pid, program in self.marked_processes() if program == "dormiscope-read"]
 
+    def started_by_app(self):
+        """The live processes of this session that the session did not start itself, such as the
+        helper and its power-log command, as (pid, program name)."""
+        own = {process.pid for process in self.processes}
+        return [(pid, program) for pid, program in self.marked_processes() if pid not in own]
+
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:

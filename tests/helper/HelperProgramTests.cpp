@@ -1,16 +1,23 @@
 // Runs the helper of the fixture bundle, whose power-log command prints the file named by
 // DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/system/ChildProcess.h"
+#include "Processes.h"
+#include "ScratchFolder.h"
 
 using namespace DormiscopeCore;
 
@@ -24,6 +31,7 @@ protected:
     void TearDown() override {
         ::unsetenv("DORMISCOPE_FIXTURE_LOG");
         ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
+        ::unsetenv("DORMISCOPE_FIXTURE_PIDS");
     }
     static void useLog(const std::string& path, int status) {
         ::setenv("DORMISCOPE_FIXTURE_LOG", path.c_str(), 1);
@@ -124,4 +132,37 @@ TEST_F(HelperProgram, TheShippedHelperRunsThePowerLogCommandBesideIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, R"json({"error":"CommandFailed(status: 3)"})json");
     std::filesystem::remove_all(folder);
+}
+
+// The power-log command runs in a process group of its own, which a signal to the helper does not
+// reach: a helper told to end ends its command first, then itself by that signal.
+TEST_F(HelperProgram, EndsItsCommandWhenToldToEnd) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const ScratchFolder folder;
+        // The command waits for a writer that never comes.
+        const auto log = folder.root() / "log";
+        ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        const auto pids = folder.root() / "pids";
+        useLog(log, 0);
+        ::setenv("DORMISCOPE_FIXTURE_PIDS", pids.c_str(), 1);
+
+        ChildOutput run;
+        std::thread reading([&run] {
+            try {
+                // Its limit ends a helper that stays.
+                run = runChild(helper, {}, {.time = std::chrono::minutes(1)});
+            } catch (const ChildStopped&) {
+                run.status = -1;
+            }
+        });
+        // The command and its parent, the helper.
+        const auto started = waitForPids(pids, std::chrono::seconds(30));
+        if (started.size() == 2) ::kill(started[1], signal);
+        reading.join();
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(run.status, signal);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(waitUntilEnded({started[0]}, std::chrono::seconds(10)), std::vector<pid_t>{});
+    }
 }

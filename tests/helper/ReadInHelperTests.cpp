@@ -4,15 +4,19 @@
 // DORMISCOPE_FIXTURE_STATUS).
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/system/ChildProcess.h"
+#include "Processes.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
@@ -38,6 +42,7 @@ protected:
     void TearDown() override {
         ::unsetenv("DORMISCOPE_FIXTURE_LOG");
         ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
+        ::unsetenv("DORMISCOPE_FIXTURE_PIDS");
         TemporaryFolder::TearDown();
     }
 
@@ -84,4 +89,24 @@ TEST_F(ReadInHelper, PassesOnTheHelpersFailureAndAMissingHelper) {
 
     fs::remove(root_ / "Test.app/Contents/Helpers/dormiscope-read");
     EXPECT_EQ(read(sampleLog, 0), "system " + std::to_string(ENOENT) + "\n");
+}
+
+// Quitting during a read: the application ends the helper, the helper ends its power-log command,
+// and no read starts after that.
+TEST_F(ReadInHelper, QuittingDuringAReadLeavesNothingRunning) {
+    // The command waits for a writer that never comes.
+    const auto log = root_ / "log";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    const auto pids = root_ / "pids";
+    ::setenv("DORMISCOPE_FIXTURE_LOG", log.c_str(), 1);
+    ::setenv("DORMISCOPE_FIXTURE_PIDS", pids.c_str(), 1);
+
+    const auto run = runChild(root_ / "Test.app/Contents/MacOS/probe", {"quit-mid-read"},
+                              {.time = std::chrono::minutes(1)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "stopped ended\nstopped ended\n");
+    // The command, and its parent, the helper.
+    const auto started = waitForPids(pids, std::chrono::milliseconds(0));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(waitUntilEnded(started, std::chrono::seconds(10)), std::vector<pid_t>{});
 }

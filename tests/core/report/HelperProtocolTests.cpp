@@ -1,12 +1,15 @@
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/HelperProtocol.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
+#include "Processes.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
@@ -111,4 +114,20 @@ TEST_F(RunHelper, PassesLaunchErrorsOn) {
             EXPECT_EQ(error.code(), c.error) << c.helper;
         }
     }
+}
+
+// The helper limits its command; the application's own limit ends a helper that hangs anyway.
+TEST_F(RunHelper, EndsAHelperPastItsLimit) {
+    const auto pids = root_ / "pids";
+    try {
+        LogReport::runHelper(
+            "/bin/sh", {"-c", "echo $$ >\"$0\"; exec sleep 600", pids.string()},
+            {.time = std::chrono::milliseconds(300), .grace = std::chrono::milliseconds(200)});
+        ADD_FAILURE() << "no error";
+    } catch (const ChildStopped& stopped) {
+        EXPECT_EQ(stopped.reason, ChildStopped::Reason::timeLimit);
+    }
+    const auto helper = waitForPids(pids, std::chrono::milliseconds(0));
+    ASSERT_EQ(helper.size(), 1u);
+    EXPECT_EQ(waitUntilEnded(helper, std::chrono::seconds(10)), std::vector<pid_t>{});
 }

@@ -1,12 +1,17 @@
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/PowerLogReader.h"
+#include "Processes.h"
+#include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -52,5 +57,46 @@ TEST(LogReader, FailuresReachTheCaller) {
         FAIL() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    }
+}
+
+using LogReaderLimits = TemporaryFolder;
+
+// A command that would keep the read waiting for ever, or fill memory, is ended with everything it
+// started and reported as a failure of the command.
+TEST_F(LogReaderLimits, ACommandPastALimitFailsAndLeavesNothingRunning) {
+    struct Case {
+        const char* title;
+        std::string script;
+        ChildLimits limits;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"never exits",
+         "exec sleep 600",
+         {.time = 300ms, .grace = 200ms},
+         "CommandStopped(limit: 300 ms)"},
+        {"endless output",
+         "exec yes",
+         {.time = 60s, .outputBytes = 65536, .grace = 200ms},
+         "CommandStopped(limit: 65536 bytes)"},
+        {"a background child keeps the output open",
+         "sleep 600 & echo $! >>\"$0\"; exit 0",
+         {.time = 300ms, .grace = 200ms},
+         "CommandStopped(limit: 300 ms)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto pids = root_ / c.title;
+        try {
+            PowerLogReader::run("/bin/sh", {"-c", "echo $$ >\"$0\"; " + c.script, pids.string()},
+                                c.limits);
+            ADD_FAILURE() << "no error";
+        } catch (const PowerLogReader::CommandStopped& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        const auto started = waitForPids(pids, 0ms);
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(waitUntilEnded(started, 10s), std::vector<pid_t>{});
     }
 }

@@ -1,10 +1,14 @@
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/system/ChildProcess.h"
+#include "Processes.h"
+#include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
+using namespace std::chrono_literals;
 
 TEST(ChildProcess, ReadsALongOutputWholeAndInOrder) {
     // About 5 MB of distinct lines: the output outgrows the first read buffer several times
@@ -16,4 +20,45 @@ TEST(ChildProcess, ReadsALongOutputWholeAndInOrder) {
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.output.view().size(), expected.size());
     EXPECT_TRUE(run.output == expected);
+}
+
+TEST(ChildProcess, RunsInAProcessGroupOfItsOwn) {
+    // The shell's process group (the fifth field of its stat line), then its pid.
+    const auto run = runChild("/bin/sh", {"-c", "cut -d' ' -f5 /proc/$$/stat; echo $$"});
+    const std::string_view output = run.output;
+    const auto lineEnd = output.find('\n');
+    ASSERT_NE(lineEnd, std::string_view::npos) << output;
+    EXPECT_EQ(output.substr(0, lineEnd + 1), output.substr(lineEnd + 1));
+}
+
+using ChildLimitsTest = TemporaryFolder;
+
+// A child that outlives its time limit is ended, with its group: also one that ignores SIGTERM, one
+// that started something that ignores it, and one that has closed its output but does not exit.
+TEST_F(ChildLimitsTest, EndsAChildPastItsTimeLimitWithItsGroup) {
+    struct Case {
+        const char* title;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"ignores SIGTERM", "trap '' TERM; while :; do sleep 1; done"},
+        {"started something that ignores SIGTERM",
+         "trap '' TERM; sleep 600 & echo $! >>\"$0\"; trap - TERM; exec sleep 600"},
+        {"closes its output and never exits", "exec >&-; exec sleep 600"},
+    };
+    const ChildLimits limits{.time = 300ms, .grace = 200ms};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto pids = root_ / c.title;
+        try {
+            runChild("/bin/sh", {"-c", "echo $$ >\"$0\"; " + c.script, pids.string()}, limits);
+            ADD_FAILURE() << "no error";
+        } catch (const ChildStopped& stopped) {
+            EXPECT_EQ(stopped.reason, ChildStopped::Reason::timeLimit);
+            EXPECT_EQ(stopped.limit, "300 ms");
+        }
+        const auto started = waitForPids(pids, 0ms);
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(waitUntilEnded(started, 10s), std::vector<pid_t>{});
+    }
 }
