@@ -10,6 +10,7 @@
 #include "DormiscopeCore/text/DateText.h"
 #include "DormiscopeCore/text/DurationText.h"
 #include "DormiscopeCore/text/LocalizedStringResource.h"
+#include "DormiscopeCore/text/OutsideText.h"
 #include "DormiscopeCore/text/Rounding.h"
 
 namespace DormiscopeCore {
@@ -171,14 +172,17 @@ DashboardLines::Row DashboardLines::row(std::size_t index, const Holder& holder,
                                         const DayStrip& strip, const icu::Locale& locale) {
     Row row;
     row.name = HolderNames::display(holder.name, locale);
-    row.sources = shortSources(holder.sources);
-    row.fullSources = commaSeparated(holder.sources);
+    // The sources are the names of processes and activities: outside text, shown and copied as
+    // it is shown.
+    const auto sources = OutsideText::shown(holder.sources);
+    row.sources = shortSources(sources);
+    row.fullSources = commaSeparated(sources);
     row.percent = roundedInteger(holder.share * 100);
     row.time = DurationText::shortForm(holder.minutes, locale);
     row.holds = holder.assertionCount;
     row.emphasized = index < 3;
     row.lane = strip.spans(holder.intervals);
-    auto items = CopyItem::rowItems(row.name, holder.sources, locale);
+    auto items = CopyItem::rowItems(row.name, sources, locale);
     row.copySources = std::move(items.copySources);
     row.copyName = std::move(items.copyName);
     const std::string line = row.name + '\t' + row.fullSources + '\t' +

@@ -57,7 +57,7 @@ struct DashboardLines {
         std::string name;
         /// The sources in short form (see `shortSources`).
         std::string sources;
-        /// All the sources as they are, joined with ", ".
+        /// All the sources, unshortened, joined with ", ".
         std::string fullSources;
         /// The holder's share of the window's dark wake, in whole percent.
         std::int64_t percent = 0;

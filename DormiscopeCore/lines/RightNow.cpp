@@ -5,12 +5,16 @@
 #include "DormiscopeCore/lines/SettingsLink.h"
 #include "DormiscopeCore/report/HolderNames.h"
 #include "DormiscopeCore/text/LocalizedStringResource.h"
+#include "DormiscopeCore/text/OutsideText.h"
 
 namespace DormiscopeCore {
 
 RightNow::Row::Row(const LiveHolder& holder, const icu::Locale& locale)
     : name(HolderNames::display(holder.name, locale)) {
-    auto items = CopyItem::rowItems(name, holder.sources, locale);
+    // The sources are the names of processes and activities: outside text, shown and copied as
+    // it is shown.
+    const auto sources = OutsideText::shown(holder.sources);
+    auto items = CopyItem::rowItems(name, sources, locale);
     copySources = std::move(items.copySources);
     copyName = std::move(items.copyName);
     if (holder.count >= 2) {
@@ -18,7 +22,7 @@ RightNow::Row::Row(const LiveHolder& holder, const icu::Locale& locale)
     } else if (!holder.sources.empty() && holder.sources.front() != holder.name) {
         // A source that only repeats the identity would say nothing new; the comparison is with
         // the identity, not with its translation.
-        detail = holder.sources.front();
+        detail = sources.front();
     }
 }
 

@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "DormiscopeCore/text/MainBundle.h"
 
 namespace DormiscopeCore {
@@ -248,6 +250,88 @@ void fromJson(const Json& value, const std::string& path, std::vector<T>& items)
         fromJson(value[i], at(path, i), items.emplace_back());
 }
 
+// What a report can hold. A built report's windows last one day each, its stretches overlap
+// their windows and its holders' intervals lie inside them, and every instant falls within the
+// years the log's time stamps can name; a decoded report is held to the same, so that no text
+// built from it has to step through more than a few calendar days.
+
+/// Seconds by which a window may exceed a day, or an interval its window: a window's start and
+/// end are each rounded when they are computed.
+constexpr double roundingSlack = 0.001;
+
+/// The first and last instants a log's time stamp can name: 0000-01-01 00:00:00 +1400 and
+/// 9999-12-31 23:59:59 -1400.
+Instant earliestInstant() {
+    return Instant::sinceUnixEpoch(static_cast<double>(PowerLog::daysFromCivil(0, 1, 1) * 86400) -
+                                   14 * 3600);
+}
+Instant latestInstant() {
+    return Instant::sinceUnixEpoch(
+        static_cast<double>(PowerLog::daysFromCivil(10000, 1, 1) * 86400) + 14 * 3600 - 1);
+}
+
+void checkInstant(Instant instant, const std::string& path) {
+    if (instant < earliestInstant() || instant > latestInstant()) {
+        invalid(path, "outside the years 0000 to 9999");
+    }
+}
+
+/// Minutes of a window, which no part of it can exceed.
+void checkMinutes(double minutes, const DateInterval& window, const std::string& path) {
+    if (!(minutes >= 0)) invalid(path, "negative");
+    if (minutes > (window.duration + roundingSlack) / 60) invalid(path, "longer than its window");
+}
+
+void check(const DateInterval& interval, const std::string& path) {
+    if (interval.duration < 0) invalid(at(path, "duration"), "negative");
+}
+
+void check(const NightSummary& summary, const std::string& path) {
+    const auto& window = summary.window;
+    checkInstant(window.start, at(at(path, "window"), "start"));
+    if (window.duration > 86400 + roundingSlack) {
+        invalid(at(at(path, "window"), "duration"), "longer than a day");
+    }
+    for (const auto& [state, minutes] : summary.minutes) {
+        checkMinutes(minutes, window, at(path, "minutes") + "." + std::string(rawValue(state)));
+    }
+    checkMinutes(summary.unknownMinutes, window, at(path, "unknownMinutes"));
+    checkMinutes(summary.darkWakeMinutes, window, at(path, "darkWakeMinutes"));
+    for (std::size_t i = 0; i < summary.stretches.size(); ++i) {
+        const auto& stretch = summary.stretches[i];
+        const auto where = at(at(path, "stretches"), i);
+        checkInstant(stretch.start, at(where, "start"));
+        checkInstant(stretch.end, at(where, "end"));
+        if (!(stretch.start < stretch.end)) invalid(where, "does not end after it starts");
+        if (!(stretch.start < window.end() && stretch.end > window.start)) {
+            invalid(where, "outside its window");
+        }
+    }
+    for (std::size_t i = 0; i < summary.holders.size(); ++i) {
+        const auto& holder = summary.holders[i];
+        const auto where = at(at(path, "holders"), i);
+        checkMinutes(holder.minutes, window, at(where, "minutes"));
+        for (std::size_t j = 0; j < holder.intervals.size(); ++j) {
+            const auto& interval = holder.intervals[j];
+            if (interval.start - window.start < -roundingSlack ||
+                interval.end() - window.end() > roundingSlack) {
+                invalid(at(at(where, "intervals"), j), "outside its window");
+            }
+        }
+    }
+}
+
+void check(const LogReport& report, const std::string& path) {
+    checkInstant(report.readAt, at(path, "readAt"));
+    if (report.days.size() > static_cast<std::size_t>(LogReport::dayCount)) {
+        invalid(at(path, "days"), "more than " + std::to_string(LogReport::dayCount) + " days");
+    }
+}
+
+/// Structures without limits of their own.
+template <typename T>
+void check(const T&, const std::string&) {}
+
 template <Structure T>
 void fromJson(const Json& value, const std::string& path, T& structure) {
     requireObject(value, path);
@@ -260,9 +344,7 @@ void fromJson(const Json& value, const std::string& path, T& structure) {
             fromJson(*found, at(path, key), member);
         }
     });
-    if constexpr (std::same_as<T, DateInterval>) {
-        if (structure.duration < 0) invalid(at(path, "duration"), "negative");
-    }
+    check(structure, path);
 }
 
 std::string describe(const std::exception_ptr& failure) {

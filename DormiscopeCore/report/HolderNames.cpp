@@ -5,6 +5,8 @@
 
 #include <unicode/unistr.h>
 
+#include "DormiscopeCore/text/OutsideText.h"
+
 namespace DormiscopeCore::HolderNames {
 
 namespace {
@@ -101,7 +103,8 @@ std::string identity(std::string_view name, const std::vector<Entry>& table) {
 std::string display(std::string_view identity, const icu::Locale& locale) {
     const auto known = std::find_if(rows.begin(), rows.end(),
                                     [&](const Row& row) { return row.identity == identity; });
-    if (known == rows.end()) return std::string(identity);
+    // A name no pattern knows is the holder's own, as another user or program chose it.
+    if (known == rows.end()) return OutsideText::shown(identity);
     return localized(identity, locale);
 }
 

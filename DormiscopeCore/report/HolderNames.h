@@ -35,8 +35,9 @@ std::vector<Entry> entries();
 std::string identity(std::string_view name, const std::vector<Entry>& table);
 
 /// The translation into `locale` of `identity` when it is exactly a known identity (the English
-/// text when there is none for that language), otherwise `identity` unchanged. Cheap: compiles no
-/// pattern, and reads the bundle only for a known identity.
+/// text when there is none for that language), otherwise `identity` itself, made safe to show as
+/// every outside text is (`OutsideText::shown`). Cheap: compiles no pattern, and reads the bundle
+/// only for a known identity.
 std::string display(std::string_view identity, const icu::Locale& locale);
 
 }  // namespace DormiscopeCore::HolderNames

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
 
 using namespace DormiscopeCore;
@@ -186,4 +187,132 @@ TEST(ReportJson, NumbersThatAreNotFiniteCannotBeWritten) {
         EXPECT_THROW((LogReport::Envelope{report, std::nullopt}.encode()),
                      LogReport::EncodingError);
     }
+}
+
+TEST(ReportJson, RefusesWhatNoBuiltReportHolds) {
+    // The first and last instants a log's time stamp can name; the sample's first window.
+    const auto stamp = [](const char* text) {
+        return Instant::sinceUnixEpoch(*PowerLog::parseTimestamp(text)).secondsSinceReferenceDate();
+    };
+    const double earliest = stamp("0000-01-01 00:00:00 +1400");
+    const double latest = stamp("9999-12-31 23:59:59 -1400");
+    const double start = 736000000.1;
+    const double end = start + 86400;
+
+    using Edit = std::function<void(Json&)>;
+    const auto day = [](Json& j) -> Json& { return j["report"]["days"][0]; };
+    const auto days = [&](std::size_t count) -> Edit {
+        return [=](Json& j) {
+            const Json first = day(j);
+            j["report"]["days"] = Json::array();
+            for (std::size_t i = 0; i < count; ++i) j["report"]["days"].push_back(first);
+        };
+    };
+    const auto set = [&](const char* key, double value) -> Edit {
+        return [=](Json& j) { day(j)[key] = value; };
+    };
+    const auto windowLasting = [&](double duration) -> Edit {
+        return [=](Json& j) { day(j)["window"]["duration"] = duration; };
+    };
+    // The first window moved to start at `at`, without its stretches and holders.
+    const auto windowAt = [&](double at) -> Edit {
+        return [=](Json& j) {
+            day(j)["window"]["start"] = at;
+            day(j)["stretches"] = Json::array();
+            day(j)["holders"] = Json::array();
+        };
+    };
+    const auto stretch = [&](std::size_t i, double from, double to) -> Edit {
+        return [=](Json& j) {
+            day(j)["stretches"][i]["start"] = from;
+            day(j)["stretches"][i]["end"] = to;
+        };
+    };
+    const auto holder = [&](const char* key, Json value) -> Edit {
+        return [=](Json& j) { day(j)["holders"][0][key] = value; };
+    };
+    const auto interval = [&](double from, double duration) {
+        return holder("intervals", Json::array({{{"start", from}, {"duration", duration}}}));
+    };
+    const auto awake = [&](double minutes) -> Edit {
+        return [=](Json& j) {
+            day(j)["minutes"] = Json::array({"awake", minutes, "darkWake", 12.25, "asleep", 0});
+        };
+    };
+
+    struct Case {
+        const char* title;
+        Edit edit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"seven days", days(7), true},
+        {"eight days", days(8), false},
+        {"a window a little under a day and a millisecond", windowLasting(86400.0009), true},
+        {"a window a little over it", windowLasting(86400.0011), false},
+        {"a window of 10^12 seconds", windowLasting(1e12), false},
+        {"read at the first instant", [&](Json& j) { j["report"]["readAt"] = earliest; }, true},
+        {"read a second before it", [&](Json& j) { j["report"]["readAt"] = earliest - 1; }, false},
+        {"read at the last instant", [&](Json& j) { j["report"]["readAt"] = latest; }, true},
+        {"read a second after it", [&](Json& j) { j["report"]["readAt"] = latest + 1; }, false},
+        {"a window from the first instant", windowAt(earliest), true},
+        {"a window from a second before it", windowAt(earliest - 1), false},
+        {"a window from the last instant", windowAt(latest), true},
+        {"a window from a second after it", windowAt(latest + 1), false},
+        {"a window from 10^15 seconds", windowAt(1e15), false},
+        {"a stretch from the first instant", stretch(0, earliest, start + 1.5), true},
+        {"a stretch from a second before it", stretch(0, earliest - 1, start + 1.5), false},
+        {"a stretch to the last instant", stretch(2, start + 7, latest), true},
+        {"a stretch to a second after it", stretch(2, start + 7, latest + 1), false},
+        {"a stretch of no length", stretch(1, start + 2, start + 2), false},
+        {"a stretch that ends before it starts", stretch(1, start + 7, start + 2), false},
+        {"a stretch that ends just inside its window", stretch(0, start - 60, start + 0.5), true},
+        {"a stretch that ends where its window starts", stretch(0, start - 60, start), false},
+        {"a stretch that starts just inside its window", stretch(2, end - 0.5, end + 60), true},
+        {"a stretch that starts where its window ends", stretch(2, end, end + 60), false},
+        {"no minutes awake", awake(0), true},
+        {"negative minutes awake", awake(-1e-9), false},
+        {"a day and a millisecond awake", awake(1440.00001), true},
+        {"more minutes awake than that", awake(1440.00002), false},
+        {"negative minutes not in the log", set("unknownMinutes", -1e-9), false},
+        {"a day not in the log", set("unknownMinutes", 1440), true},
+        {"more minutes not in the log", set("unknownMinutes", 1440.00002), false},
+        {"negative minutes of dark wake", set("darkWakeMinutes", -1e-9), false},
+        {"a day of dark wake", set("darkWakeMinutes", 1440), true},
+        {"more minutes of dark wake", set("darkWakeMinutes", 1440.00002), false},
+        {"a holder of no minutes", holder("minutes", 0), true},
+        {"a holder of negative minutes", holder("minutes", -1e-9), false},
+        {"a holder of a day", holder("minutes", 1440), true},
+        {"a holder of more minutes", holder("minutes", 1440.00002), false},
+        {"an interval from just before the window", interval(start - 0.0009, 60), true},
+        {"an interval from before that", interval(start - 0.0011, 60), false},
+        {"an interval to just after the window", interval(end - 59.9991, 60), true},
+        {"an interval to after that", interval(end - 59.9989, 60), false},
+    };
+    for (const auto& c : cases) {
+        const auto json = edited(c.edit);
+        if (c.accepted) {
+            EXPECT_NO_THROW(LogReport::Envelope::decode(json)) << c.title;
+        } else {
+            EXPECT_THROW(LogReport::Envelope::decode(json), LogReport::DecodingError) << c.title;
+        }
+    }
+}
+
+TEST(ReportJson, ReadsBackEveryReportItBuilds) {
+    // A log that runs from the first instant its time stamps can name to the last, read then.
+    const std::string log =
+        "0000-01-01 00:00:00 +1400 Wake                \tWake from Normal Sleep [CDNVA] : due to "
+        "UserActivity Assertion Using AC\n"
+        "9999-12-31 23:00:00 -1400 Sleep               \tEntering Sleep state due to 'Idle "
+        "Sleep' Using AC\n";
+    const auto readAt =
+        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("9999-12-31 23:59:59 -1400"));
+    const auto report = LogReport::build(log, readAt);
+    ASSERT_EQ(report.days.size(), 7u);
+    ASSERT_FALSE(report.days[6].stretches.empty());
+    const auto decoded =
+        LogReport::Envelope::decode(LogReport::Envelope{report, std::nullopt}.encode());
+    ASSERT_TRUE(decoded.report);
+    expectSameReport(*decoded.report, report);
 }
