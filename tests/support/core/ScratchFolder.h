@@ -21,6 +21,9 @@ public:
     /// way, and gives its path.
     std::filesystem::path file(const std::filesystem::path& relative,
                                const std::string& contents) const;
+    /// Makes the FIFO `relative` inside this folder, creating the folders on the way, and gives
+    /// its path.
+    std::filesystem::path fifo(const std::filesystem::path& relative) const;
 
 private:
     std::filesystem::path root_;
