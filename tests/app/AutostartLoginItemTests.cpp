@@ -13,6 +13,7 @@
 
 using Dormiscope::AutostartLoginItem;
 using Dormiscope::LoginItemStatus;
+using Dormiscope::Workspace;
 
 namespace {
 
@@ -97,6 +98,7 @@ private slots:
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
         workspace_.opened.clear();
+        workspace_.refused.clear();
     }
 
     void theEntryLivesUnderAnAbsoluteXdgConfigHome_data() {
@@ -352,11 +354,44 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void settingsOpenTheAutostartFolder() {
-        auto login = item();
-        login.openSettings();
-        QVERIFY(QDir(login.folder()).exists());
-        QCOMPARE(workspace_.opened, QStringList{QUrl::fromLocalFile(login.folder()).toString()});
+    void settingsOpenTheDesktopsPageOrTheFolder_data() {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("failure");
+        const QString page = Workspace::loginItemsSettingsURL();
+        QTest::addRow("the desktop's page") << QStringList() << false << 1 << QString();
+        QTest::addRow("the folder") << QStringList{page} << false << 2 << QString();
+        QTest::addRow("nothing opens") << QStringList{page, QStringLiteral("folder")} << false << 2
+                                       << "Nothing could open the folder %1.";
+        QTest::addRow("no folder can be made")
+            << QStringList{page} << true << 1 << "Not a directory";
+    }
+    void settingsOpenTheDesktopsPageOrTheFolder() {
+        QFETCH(QStringList, refused);
+        QFETCH(bool, blocked);
+        QFETCH(int, opened);
+        QFETCH(QString, failure);
+        QString configHome = home_->path();
+        if (blocked) {
+            configHome = home_->filePath(QStringLiteral("file"));
+            QVERIFY(QFile(configHome).open(QIODevice::WriteOnly));
+        }
+        AutostartLoginItem login(configHome, QStringLiteral("/opt/Dormiscope"),
+                                 QString::fromLatin1(applicationId), workspace_);
+        const QString folderUrl = QUrl::fromLocalFile(login.folder()).toString();
+        workspace_.refused = refused.replaceInStrings(QStringLiteral("folder"), folderUrl);
+        QString message;
+        try {
+            login.openSettings();
+        } catch (const std::runtime_error& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        if (failure.contains(QLatin1String("%1"))) failure = failure.arg(login.folder());
+        QCOMPARE(message, failure);
+        QCOMPARE(workspace_.opened,
+                 (QStringList{Workspace::loginItemsSettingsURL(), folderUrl}.mid(0, opened)));
+        QCOMPARE(QDir(login.folder()).exists(), opened == 2);
     }
 };
 

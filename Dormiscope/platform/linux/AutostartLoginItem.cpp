@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,8 +110,12 @@ void AutostartLoginItem::setEnabled(bool enabled) {
 }
 
 void AutostartLoginItem::openSettings() {
-    // Nothing to report: the row that offers this shows no failure of its own.
-    if (QDir().mkpath(folder())) workspace_.open(QUrl::fromLocalFile(folder()).toString());
+    if (workspace_.open(Workspace::loginItemsSettingsURL())) return;
+    makeFolder(folder());
+    if (!workspace_.open(QUrl::fromLocalFile(folder()).toString())) {
+        fail(QCoreApplication::translate("LoginItem", "Nothing could open the folder %1.")
+                 .arg(folder()));
+    }
 }
 
 }  // namespace Dormiscope

@@ -32,7 +32,8 @@ public:
     /// Writes the entry in one step (a reader sees the old file or the new one, never half of
     /// one), or removes it. A link in the entry's place is replaced, never written through.
     void setEnabled(bool enabled) override;
-    /// Opens the autostart folder, creating it when it is missing.
+    /// Opens the desktop's autostart settings, or else the autostart folder, creating it when it
+    /// is missing.
     void openSettings() override;
 
     QString folder() const;
