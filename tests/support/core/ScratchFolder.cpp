@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <system_error>
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dormiscope-XXXXXX").string();
+ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "dormiscope-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder: " + pattern);
     root_ = pattern;
 }
