@@ -1,6 +1,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -12,12 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BinaryPropertyList.h"
 #include "DormiscopeCore/live/LiveStatus.h"
 #include "DormiscopeCore/model/MenuModel.h"
 #include "DormiscopeCore/platform/SystemPower.h"
 #include "DormiscopeCore/platform/linux/BusConnection.h"
 #include "DormiscopeCore/platform/linux/LogindInhibitors.h"
+#include "DormiscopeCore/platform/linux/PowerPreferences.h"
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"
+#include "DormiscopeCore/platform/linux/PropertyListBounds.h"
 #include "PrivateBus.h"
 #include "ScratchFolder.h"
 
@@ -245,6 +249,71 @@ void menuModelTickOnTheMainThread(benchmark::State& state) {
     }
 }
 
+// The largest preferences file that is read, made of real settings: the depth check before
+// libplist, beside finding every tag with memchr, the least any scan of the markup costs.
+std::string largestPreferences() {
+    std::string settings;
+    for (int source = 0; settings.size() < platform::maximumPreferencesSize - 1000; ++source) {
+        settings += "\t<key>Source " + std::to_string(source) +
+                    "</key>\n\t<dict>\n\t\t<key>System Sleep Timer</key><integer>10</integer>\n"
+                    "\t\t<key>DarkWakeBackgroundTasks</key><integer>1</integer>\n\t</dict>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
+           settings + "</dict>\n</plist>\n";
+}
+
+void preferencesDepthCheck(benchmark::State& state) {
+    const auto xml = largestPreferences();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::xmlWithinBounds(xml, {.depth = 64, .values = 0}));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
+}
+
+void everyTagFound(benchmark::State& state) {
+    const auto xml = largestPreferences();
+    for (auto _ : state) {
+        std::size_t tags = 0;
+        for (const char* at = xml.data();
+             (at = static_cast<const char*>(std::memchr(at, '<', xml.data() + xml.size() - at)));
+             ++at) {
+            ++tags;
+        }
+        benchmark::DoNotOptimize(tags);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
+}
+
+// Files that no real preferences are, refused before libplist reads them: 50 000 arrays inside
+// each other, in XML and in binary (libplist took 4 s for the binary one), and forty arrays that
+// each name the next twice (2^40 values once unfolded).
+void preferencesRefused(benchmark::State& state) {
+    std::string bytes;
+    BinaryPropertyList plist;
+    const auto key = plist.ascii("k");
+    const auto top = plist.dictionary({{key, key + 2}});
+    const int levels = state.range(0) == 2 ? 40 : 50000;
+    for (int level = 1; level < levels; ++level) {
+        if (state.range(0) == 2) {
+            plist.array({top + level + 1, top + level + 1});
+        } else {
+            plist.array({top + level + 1});
+        }
+    }
+    plist.array({});
+    if (state.range(0) == 0) {
+        bytes = "<plist version=\"1.0\"><dict><key>k</key>";
+        for (int level = 1; level < levels; ++level) bytes += "<array>";
+        state.SetLabel("XML, 50 000 levels");
+    } else {
+        bytes = plist.bytes(top);
+        state.SetLabel(state.range(0) == 1 ? "binary, 50 000 levels" : "binary, 2^40 values");
+    }
+    for (auto _ : state) {
+        if (platform::parsePowerPreferences(bytes)) state.SkipWithError("read");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(liveStatusTick)->Unit(benchmark::kMicrosecond);
@@ -255,3 +324,6 @@ BENCHMARK(liveStatusTickOverTheBus)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(menuModelTickOnTheMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(preferencesDepthCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(everyTagFound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(preferencesRefused)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,8 @@ LoginItemRow::LoginItemRow(MenuActions actions, QWidget* parent)
 
     connect(toggle_, &QAbstractButton::clicked, this, &LoginItemRow::setOn);
     connect(settings, &QAbstractButton::clicked, this, [this] {
-        if (actions_.openLoginItemsSettings) actions_.openLoginItemsSettings();
+        openSettings();
+        showState();
     });
     showState();
 }
@@ -57,7 +58,7 @@ bool LoginItemRow::isOn() const {
 
 void LoginItemRow::setOn(bool on) {
     if (on && status_ == LoginItemStatus::requiresApproval) {
-        actions_.openLoginItemsSettings();
+        openSettings();
     } else {
         try {
             actions_.setOpenAtLogin(on);
@@ -82,6 +83,16 @@ void LoginItemRow::refresh() {
     failure_.reset();
     status_ = actions_.loginItemStatus();
     showState();
+}
+
+void LoginItemRow::openSettings() {
+    if (!actions_.openLoginItemsSettings) return;
+    // A failure shows as a refused change does; showing the settings clears none.
+    try {
+        actions_.openLoginItemsSettings();
+    } catch (const std::exception& error) {
+        failure_ = QString::fromUtf8(error.what());
+    }
 }
 
 void LoginItemRow::showState() {

@@ -13,8 +13,8 @@ class SwitchToggle;
 class TextLabel;
 
 /// The "Open at Login" switch. It shows the login-item status it read last (not the value the
-/// user asked for), says when a change failed or needs approval, and acts only through the
-/// menu's actions.
+/// user asked for), says when a change or the opening of the login-item settings failed or when
+/// approval is needed, and acts only through the menu's actions.
 class LoginItemRow : public QWidget {
     Q_OBJECT
 
@@ -25,8 +25,8 @@ public:
     bool isOn() const;
     /// The user flipped the switch to `on`.
     void setOn(bool on);
-    /// "Could not change this setting." after a refused change, "Needs approval in System
-    /// Settings." while approval is pending, otherwise nothing.
+    /// "Could not change this setting." after a refused change or settings that did not open,
+    /// "Needs approval in System Settings." while approval is pending, otherwise nothing.
     std::optional<QString> message() const;
     /// Forgets the last failure and reads the status again; called each time the row is shown.
     void refresh();
@@ -39,6 +39,7 @@ public:
     QWidget* messageBlock() const { return messageBlock_; }
 
 private:
+    void openSettings();
     void showState();
 
     MenuActions actions_;

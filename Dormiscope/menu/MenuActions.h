@@ -16,6 +16,8 @@ struct MenuActions {
     /// Registers the application to start at login, or unregisters it. Throws the service's
     /// error (a `std::exception` whose `what()` is the system's own message) unchanged.
     std::function<void(bool)> setOpenAtLogin;
+    /// Shows where the desktop keeps its login items. Throws, as `setOpenAtLogin` does, when
+    /// nothing could be shown.
     std::function<void()> openLoginItemsSettings;
 };
 

@@ -14,7 +14,8 @@ public:
     /// Registers the application to start at login, or unregisters it. Throws a
     /// `std::runtime_error` whose `what()` is the system's own message when that fails.
     virtual void setEnabled(bool enabled) = 0;
-    /// Shows the user where the desktop keeps its login items.
+    /// Shows the user where the desktop keeps its login items. Throws a `std::runtime_error`
+    /// whose `what()` says why when nothing could be shown.
     virtual void openSettings() = 0;
 };
 

@@ -150,6 +150,13 @@
     </message>
 </context>
 <context>
+    <name>LoginItem</name>
+    <message>
+        <source>Nothing could open the folder %1.</source>
+        <translation>Kein Programm konnte den Ordner %1 öffnen.</translation>
+    </message>
+</context>
+<context>
     <name>Updater</name>
     <message>
         <source>Check for Updates</source>

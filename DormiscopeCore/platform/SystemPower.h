@@ -17,8 +17,9 @@ namespace DormiscopeCore::platform {
 std::optional<AssertionsByProcess> copyAssertionsByProcess();
 
 /// The top-level dictionary of the property-list file at `path`, XML or binary. Absent when the
-/// file is missing or unreadable, is not a property list, its top level is no dictionary, or its
-/// dictionaries and arrays nest more than 64 deep (the top level counting as one).
+/// file is missing or unreadable, is no regular file (a FIFO is not waited on), is larger than
+/// any real preferences file (1 MiB), is not a property list, its top level is no dictionary, or
+/// its dictionaries and arrays nest more than 64 deep (the top level counting as one).
 std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::path& path);
 
 /// The type name of the power source now providing power: "AC Power" or "Battery Power". Absent

@@ -376,12 +376,12 @@ private slots:
         QGuiApplication::setQuitOnLastWindowClosed(false);
         finishReads();
 
-        // Every service answers and changes nothing; the one refusal reaches the switch.
+        // Every service answers and changes nothing; the refusals reach the switch.
         const auto menu = app_->menuActions();
         QCOMPARE(menu.loginItemStatus(), LoginItemStatus::notRegistered);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, menu.setOpenAtLogin(true));
         menu.setOpenAtLogin(false);
-        menu.openLoginItemsSettings();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, menu.openLoginItemsSettings());
         menu.checkForUpdates();
         app_->workspace().openSettings(QStringLiteral("x-apple.systempreferences:energy"));
         app_->menuContent().openDashboard();

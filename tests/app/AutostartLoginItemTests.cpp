@@ -1,15 +1,19 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Dormiscope/platform/linux/AutostartLoginItem.h"
 #include "FakeWorkspace.h"
+#include "FifoDeadline.h"
 
 using Dormiscope::AutostartLoginItem;
 using Dormiscope::LoginItemStatus;
+using Dormiscope::Workspace;
 
 namespace {
 
@@ -94,18 +98,38 @@ private slots:
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
         workspace_.opened.clear();
+        workspace_.refused.clear();
     }
 
-    void theEntryLivesUnderXdgConfigHome() {
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->path()));
-        const QString configHome = AutostartLoginItem::userConfigHome();
-        if (saved.isNull()) {
+    void theEntryLivesUnderAnAbsoluteXdgConfigHome_data() {
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("absolute") << QByteArray("/srv/config") << "/srv/config";
+        // The base directory rules ignore a relative path: it would depend on the folder the
+        // application happened to start in.
+        QTest::addRow("relative") << QByteArray("config") << "home/.config";
+        QTest::addRow("empty") << QByteArray("") << "home/.config";
+        QTest::addRow("unset") << QByteArray() << "home/.config";
+    }
+    void theEntryLivesUnderAnAbsoluteXdgConfigHome() {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QString, folder);
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home_->filePath(QStringLiteral("home"))));
+        if (configHome.isNull()) {
             qunsetenv("XDG_CONFIG_HOME");
         } else {
-            qputenv("XDG_CONFIG_HOME", saved);
+            qputenv("XDG_CONFIG_HOME", configHome);
         }
-        QCOMPARE(configHome, home_->path());
+        const QString found = AutostartLoginItem::userConfigHome();
+        qputenv("HOME", savedHome);
+        if (savedConfig.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        }
+        QCOMPARE(found, folder.startsWith(u'/') ? folder : home_->filePath(folder));
     }
 
     void registersAndUnregisters() {
@@ -128,25 +152,49 @@ private slots:
         login.setEnabled(false);
     }
 
-    void aHiddenEntryIsNotRegistered_data() {
+    void onlyAnEntryThatStartsThisApplicationIsEnabled_data() {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<LoginItemStatus>("status");
-        QTest::addRow("hidden") << QByteArray("[Desktop Entry]\nExec=x\nHidden=true\n")
-                                << LoginItemStatus::notRegistered;
-        QTest::addRow("hidden, spaced")
-            << QByteArray("[Desktop Entry]\nHidden = true\n") << LoginItemStatus::notRegistered;
+        const QByteArray head = "[Desktop Entry]\nType=Application\n";
+        const QByteArray exec = "Exec=\"/opt/Dormiscope\"\n";
+        const auto off = LoginItemStatus::notRegistered;
+        const auto on = LoginItemStatus::enabled;
+        QTest::addRow("as written") << head + exec << on;
+        QTest::addRow("hidden") << head + exec + "Hidden=true\n" << off;
+        QTest::addRow("hidden, spaced") << head + exec + "Hidden = true\n" << off;
+        QTest::addRow("hidden as GLib reads a boolean") << head + exec + "Hidden=1\n" << off;
         QTest::addRow("switched off in GNOME's settings")
-            << QByteArray("[Desktop Entry]\nExec=x\nX-GNOME-Autostart-enabled=false\n")
-            << LoginItemStatus::notRegistered;
-        QTest::addRow("not hidden")
-            << QByteArray("[Desktop Entry]\nHidden=false\n") << LoginItemStatus::enabled;
+            << head + exec + "X-GNOME-Autostart-enabled=false\n"
+            << off;
+        QTest::addRow("not hidden") << head + exec + "Hidden=false\n" << on;
+        QTest::addRow("hidden, then not: the last value counts")
+            << head + exec + "Hidden=true\nHidden=false\n"
+            << on;
         QTest::addRow("hidden in another group")
-            << QByteArray("[Desktop Entry]\nExec=x\n[Desktop Action quit]\nHidden=true\n")
-            << LoginItemStatus::enabled;
-        QTest::addRow("a key that only begins alike")
-            << QByteArray("[Desktop Entry]\nHiddenReason=true\n") << LoginItemStatus::enabled;
+            << head + exec + "[Desktop Action quit]\nHidden=true\n"
+            << on;
+        QTest::addRow("a key that only begins alike") << head + exec + "HiddenReason=true\n" << on;
+        QTest::addRow("unquoted, with arguments and a field code")
+            << head + "Exec=/opt/Dormiscope --hidden %U\n"
+            << on;
+        QTest::addRow("another program") << head + "Exec=/opt/Other\n" << off;
+        QTest::addRow("a program whose name begins alike") << head + "Exec=/opt/Dormiscope2\n"
+                                                           << off;
+        QTest::addRow("no program") << head << off;
+        QTest::addRow("a quote left open") << head + "Exec=\"/opt/Dormiscope\n" << off;
+        QTest::addRow("a reserved character unquoted") << head + "Exec=/opt/Dormiscope;x\n" << off;
+        QTest::addRow("an escape strings do not have") << head + "Exec=/opt/Dormiscope\\x\n" << off;
+        QTest::addRow("no type") << QByteArray("[Desktop Entry]\n") + exec << off;
+        QTest::addRow("a link, not an application")
+            << QByteArray("[Desktop Entry]\nType=Link\n") + exec << off;
+        QTest::addRow("another group only")
+            << QByteArray("[Other]\nType=Application\n") + exec << off;
+        QTest::addRow("a line that is no key") << head + exec + "just words\n" << off;
+        QTest::addRow("a key before any group") << "Hidden=false\n" + head + exec << off;
+        QTest::addRow("no desktop entry at all")
+            << QByteArray("#!/bin/sh\nexec /opt/Dormiscope\n") << off;
     }
-    void aHiddenEntryIsNotRegistered() {
+    void onlyAnEntryThatStartsThisApplicationIsEnabled() {
         QFETCH(QByteArray, entry);
         QFETCH(LoginItemStatus, status);
         auto login = item();
@@ -158,6 +206,80 @@ private slots:
         QCOMPARE(login.status(), status);
         login.setEnabled(true);
         QCOMPARE(login.status(), LoginItemStatus::enabled);
+    }
+
+    // The installed desktop entry names the program by its link in the folder of programs, and
+    // the desktops' settings copy that entry into the autostart folder.
+    void anEntryMayNameTheProgramByALink() {
+        const QString program = home_->filePath(QStringLiteral("Dormiscope.app/Dormiscope"));
+        QVERIFY(QDir().mkpath(home_->filePath(QStringLiteral("Dormiscope.app"))));
+        QVERIFY(QFile(program).open(QIODevice::WriteOnly));
+        const QString link = home_->filePath(QStringLiteral("dormiscope"));
+        QVERIFY(QFile::link(program, link));
+        const QString other = home_->filePath(QStringLiteral("other"));
+        QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+        auto login = item(program);
+        QVERIFY(QDir().mkpath(login.folder()));
+        for (const auto& [named, status] : {std::pair{link, LoginItemStatus::enabled},
+                                            std::pair{other, LoginItemStatus::notRegistered},
+                                            std::pair{home_->filePath(QStringLiteral("missing")),
+                                                      LoginItemStatus::notRegistered}}) {
+            QFile file(login.entryPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nType=Application\nExec=" + QFile::encodeName(named) +
+                       "\n");
+            file.close();
+            QCOMPARE(login.status(), status);
+        }
+    }
+
+    // Whatever stands in the entry's place, reading it waits for nothing, and registering puts
+    // a new entry there, never writing through a link.
+    void whatStandsInTheEntrysPlace_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<LoginItemStatus>("status");
+        // A session manager follows the link to a proper entry and starts the application.
+        QTest::addRow("a link to an entry") << "entry link" << LoginItemStatus::enabled;
+        QTest::addRow("a link to another file") << "file link" << LoginItemStatus::notRegistered;
+        QTest::addRow("a dangling link") << "dangling link" << LoginItemStatus::notRegistered;
+        QTest::addRow("a FIFO") << "fifo" << LoginItemStatus::notRegistered;
+    }
+    void whatStandsInTheEntrysPlace() {
+        QFETCH(QString, kind);
+        QFETCH(LoginItemStatus, status);
+        auto login = item();
+        QVERIFY(QDir().mkpath(login.folder()));
+        const QString target = home_->filePath(QStringLiteral("elsewhere"));
+        const QByteArray targetBytes =
+            kind == QLatin1String("entry link")
+                ? QByteArray("[Desktop Entry]\nType=Application\nExec=/opt/Dormiscope\n")
+                : QByteArray("someone else's file\n");
+        if (kind != QLatin1String("dangling link")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(targetBytes);
+        }
+        const QString path = login.entryPath();
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::link(target, path));
+        }
+
+        LoginItemStatus read = LoginItemStatus::requiresApproval;
+        QVERIFY(endsWithoutAWriter(QFile::encodeName(path).toStdString(),
+                                   [&] { read = login.status(); }));
+        QCOMPARE(read, status);
+
+        login.setEnabled(true);
+        QCOMPARE(login.status(), LoginItemStatus::enabled);
+        const QFileInfo entry(path);
+        QVERIFY(entry.isFile() && !entry.isSymLink());
+        if (kind == QLatin1String("dangling link")) {
+            QVERIFY(!QFile::exists(target));
+        } else if (kind != QLatin1String("fifo")) {
+            QCOMPARE(contents(target), targetBytes);
+        }
     }
 
     void execGivesBackThePathAlone_data() {
@@ -183,6 +305,7 @@ private slots:
         });
         QVERIFY(exec != lines.end());
         QCOMPARE(execArguments(exec->mid(5)), std::optional(QStringList{executable}));
+        QCOMPARE(login.status(), LoginItemStatus::enabled);
     }
 
     void failuresCarryTheSystemsMessage_data() {
@@ -231,11 +354,44 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void settingsOpenTheAutostartFolder() {
-        auto login = item();
-        login.openSettings();
-        QVERIFY(QDir(login.folder()).exists());
-        QCOMPARE(workspace_.opened, QStringList{QUrl::fromLocalFile(login.folder()).toString()});
+    void settingsOpenTheDesktopsPageOrTheFolder_data() {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("failure");
+        const QString page = Workspace::loginItemsSettingsURL();
+        QTest::addRow("the desktop's page") << QStringList() << false << 1 << QString();
+        QTest::addRow("the folder") << QStringList{page} << false << 2 << QString();
+        QTest::addRow("nothing opens") << QStringList{page, QStringLiteral("folder")} << false << 2
+                                       << "Nothing could open the folder %1.";
+        QTest::addRow("no folder can be made")
+            << QStringList{page} << true << 1 << "Not a directory";
+    }
+    void settingsOpenTheDesktopsPageOrTheFolder() {
+        QFETCH(QStringList, refused);
+        QFETCH(bool, blocked);
+        QFETCH(int, opened);
+        QFETCH(QString, failure);
+        QString configHome = home_->path();
+        if (blocked) {
+            configHome = home_->filePath(QStringLiteral("file"));
+            QVERIFY(QFile(configHome).open(QIODevice::WriteOnly));
+        }
+        AutostartLoginItem login(configHome, QStringLiteral("/opt/Dormiscope"),
+                                 QString::fromLatin1(applicationId), workspace_);
+        const QString folderUrl = QUrl::fromLocalFile(login.folder()).toString();
+        workspace_.refused = refused.replaceInStrings(QStringLiteral("folder"), folderUrl);
+        QString message;
+        try {
+            login.openSettings();
+        } catch (const std::runtime_error& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        if (failure.contains(QLatin1String("%1"))) failure = failure.arg(login.folder());
+        QCOMPARE(message, failure);
+        QCOMPARE(workspace_.opened,
+                 (QStringList{Workspace::loginItemsSettingsURL(), folderUrl}.mid(0, opened)));
+        QCOMPARE(QDir(login.folder()).exists(), opened == 2);
     }
 };
 

@@ -38,6 +38,28 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    /// Puts exactly `programs` of the desktop's settings programs on the PATH.
+    void install(const QStringList& programs) {
+        const QByteArray folder = QFile::encodeName(folder_.path());
+        for (const auto& program : settingsPrograms()) {
+            if (!programs.contains(program)) {
+                QFile::remove(folder_.filePath(program));
+            } else if (!QFile::exists(folder_.filePath(program))) {
+                addProgram(program, "printf '%s\\n' " + program.toUtf8() + " \"$@\" > '" + folder +
+                                        "/ran'\n");
+            }
+        }
+    }
+    static QStringList settingsPrograms() {
+        return {"gnome-control-center",
+                "gnome-tweaks",
+                "systemsettings",
+                "kcmshell6",
+                "kcmshell5",
+                "xfce4-settings-manager",
+                "xfce4-session-settings"};
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
@@ -45,11 +67,6 @@ private slots:
         qputenv("PATH", QFile::encodeName(folder_.path()));
         // PATH holds only the fakes, so they use nothing but the shell's own commands.
         const QByteArray folder = QFile::encodeName(folder_.path());
-        for (const char* program :
-             {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
-            addProgram(QString::fromLatin1(program), "printf '%s\\n' " + QByteArray(program) +
-                                                         " \"$@\" > '" + folder + "/ran'\n");
-        }
         // Names the handler of a URL scheme as the file "handler" says; none without it.
         addProgram(QStringLiteral("xdg-mime"), "if [ -f '" + folder +
                                                    "/handler' ]; then read -r h < '" + folder +
@@ -60,6 +77,7 @@ private slots:
         QFile::remove(folder_.filePath("ran"));
         QFile::remove(folder_.filePath("handler"));
         opened_.clear();
+        install({"gnome-control-center", "systemsettings", "xfce4-settings-manager"});
     }
 
     void settingsLinksStartTheDesktopsProgram_data() {
@@ -83,6 +101,37 @@ private slots:
         QFETCH(QString, ran);
         QVERIFY(workspace(desktop).open(url));
         QTRY_COMPARE(this->ran(), ran);
+        QVERIFY(opened_.isEmpty());
+    }
+
+    // Each desktop's page of the programs started at login, from the first of its programs that
+    // is installed; never the settings' top level in its place.
+    void loginItemsSettingsStartTheFirstInstalledProgram_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("ran");
+        const QStringList kde{"kcmshell6", "systemsettings", "kcmshell5"};
+        QTest::addRow("Plasma 6") << "KDE" << kde << "kcmshell6\nkcm_autostart\n";
+        QTest::addRow("Plasma 6, System Settings only")
+            << "KDE" << kde.mid(1) << "systemsettings\nkcm_autostart\n";
+        QTest::addRow("Plasma 5") << "KDE" << kde.mid(2) << "kcmshell5\nautostart\n";
+        QTest::addRow("XFCE") << "XFCE" << QStringList{"xfce4-session-settings"}
+                              << "xfce4-session-settings\n";
+        QTest::addRow("GNOME with Tweaks")
+            << "GNOME" << QStringList{"gnome-control-center", "gnome-tweaks"} << "gnome-tweaks\n";
+        QTest::addRow("GNOME without Tweaks")
+            << "GNOME" << QStringList{"gnome-control-center"} << QString();
+        QTest::addRow("KDE without its programs") << "KDE" << QStringList() << QString();
+        QTest::addRow("unknown desktop") << "Hyprland" << settingsPrograms() << QString();
+    }
+    void loginItemsSettingsStartTheFirstInstalledProgram() {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, installed);
+        QFETCH(QString, ran);
+        install(installed);
+        QCOMPARE(workspace(desktop).open(Workspace::loginItemsSettingsURL()), !ran.isEmpty());
+        if (!ran.isEmpty()) QTRY_COMPARE(this->ran(), ran);
+        QCOMPARE(this->ran(), ran);
         QVERIFY(opened_.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "Dormiscope/menu/LoginItemRow.h"
 #include "Dormiscope/views/LinkButton.h"
 #include "Dormiscope/views/SwitchToggle.h"
+#include "Dormiscope/views/TextLabel.h"
 
 using namespace Dormiscope;
 
@@ -20,6 +21,8 @@ struct FakeService {
     /// Refuse changes with this message, when set.
     QString refusal;
     QStringList calls;
+    /// Fail to show the settings with this message, when set.
+    QString settingsFailure = {};
 
     MenuActions actions() {
         MenuActions actions;
@@ -32,7 +35,10 @@ struct FakeService {
             if (!refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
             status = statusAfterChange;
         };
-        actions.openLoginItemsSettings = [this] { calls.append("settings"); };
+        actions.openLoginItemsSettings = [this] {
+            calls.append("settings");
+            if (!settingsFailure.isEmpty()) throw std::runtime_error(settingsFailure.toStdString());
+        };
         return actions;
     }
 };
@@ -50,7 +56,8 @@ private slots:
     void flippingTheSwitch();
     void showingAgainClearsAFailure();
     void newRowWaitsUntilShown();
-    void settingsButtonOpensTheSettings();
+    void openingTheSettings_data();
+    void openingTheSettings();
 };
 
 void LoginItemRowTests::flippingTheSwitch_data() {
@@ -145,17 +152,37 @@ void LoginItemRowTests::newRowWaitsUntilShown() {
     QVERIFY(row.isOn());
 }
 
-void LoginItemRowTests::settingsButtonOpensTheSettings() {
+void LoginItemRowTests::openingTheSettings_data() {
+    QTest::addColumn<bool>("bySwitch");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("the button") << false << QString() << needsApproval;
+    QTest::addRow("the switch") << true << QString() << needsApproval;
+    // When nothing opens, the row says so as it does for a refused change.
+    QTest::addRow("the button, nothing opens")
+        << false << QStringLiteral("Nothing could open the folder /a.") << couldNotChange;
+    QTest::addRow("the switch, nothing opens")
+        << true << QStringLiteral("Nothing could open the folder /a.") << couldNotChange;
+}
+
+void LoginItemRowTests::openingTheSettings() {
+    QFETCH(bool, bySwitch);
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
     FakeService service{LoginItemStatus::requiresApproval, LoginItemStatus::enabled, QString(), {}};
+    service.settingsFailure = failure;
     LoginItemRow row(service.actions());
     row.show();
     row.refresh();
     auto* button = row.messageBlock()->findChild<LinkButton*>();
     QCOMPARE(button->text(), QStringLiteral("Open Login Items & Extensions…"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(service.calls, (QStringList{"status", "settings"}));
-    // Opening the settings clears nothing.
-    QCOMPARE(row.message(), needsApproval);
+    QTest::mouseClick(bySwitch ? static_cast<QWidget*>(row.toggle()) : button, Qt::LeftButton);
+    QCOMPARE(service.calls.mid(0, 2), (QStringList{"status", "settings"}));
+    QCOMPARE(row.message(), message);
+    QCOMPARE(row.messageBlock()->findChild<TextLabel*>()->text(), message);
+    QVERIFY(row.messageBlock()->isVisibleTo(&row));
+    QCOMPARE(row.toolTip(), failure);
+    QVERIFY(!row.isOn());
 }
 
 QTEST_MAIN(LoginItemRowTests)

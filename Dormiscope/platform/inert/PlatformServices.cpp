@@ -29,7 +29,9 @@ public:
         // Refused aloud: a switch that silently flips back would leave the user guessing.
         if (enabled) throw std::runtime_error("Starting at login is not available on this system.");
     }
-    void openSettings() override {}
+    void openSettings() override {
+        throw std::runtime_error("There are no login-item settings on this system.");
+    }
 };
 
 class InertUpdater : public Updater {

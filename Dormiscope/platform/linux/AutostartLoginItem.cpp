@@ -4,25 +4,36 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QTextStream>
 #include <QUrl>
+
+#include "Dormiscope/platform/linux/AutostartEntry.h"
+#include "DormiscopeCore/system/FileContents.h"
 
 namespace Dormiscope {
 
 namespace {
 
+/// Far above any desktop entry, even one with the names of many languages; the menu reads the
+/// entry each time it opens.
+constexpr std::size_t maximumEntrySize = std::size_t{1} << 20;
+
 [[noreturn]] void fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
+}
+
+std::filesystem::path localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 /// Creates `path` with its parents; fails with the system's message.
 void makeFolder(const QString& path) {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    std::filesystem::create_directories(localPath(path), error);
     if (error) fail(QString::fromStdString(error.message()));
 }
 
@@ -36,8 +47,9 @@ AutostartLoginItem::AutostartLoginItem(QString configHome, QString executable,
       workspace_(workspace) {}
 
 QString AutostartLoginItem::userConfigHome() {
-    // Honours XDG_CONFIG_HOME when it is an absolute path, as the base directory rules say.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configured)) return configured;
+    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 QString AutostartLoginItem::folder() const {
@@ -49,86 +61,61 @@ QString AutostartLoginItem::entryPath() const {
 }
 
 LoginItemStatus AutostartLoginItem::status() const {
-    QFile entry(entryPath());
-    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text)) return LoginItemStatus::notRegistered;
-    QTextStream lines(&entry);
-    bool mainGroup = false;
-    while (!lines.atEnd()) {
-        const QString line = lines.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            mainGroup = line == QLatin1String("[Desktop Entry]");
-        } else if (mainGroup) {
-            const auto equals = line.indexOf(u'=');
-            if (equals <= 0) continue;
-            const QString key = line.left(equals).trimmed();
-            const QString value = line.mid(equals + 1).trimmed();
-            // GNOME's startup-applications settings switch an entry off with their own key.
-            if ((key == QLatin1String("Hidden") && value == QLatin1String("true")) ||
-                (key == QLatin1String("X-GNOME-Autostart-enabled") &&
-                 value == QLatin1String("false"))) {
-                return LoginItemStatus::notRegistered;
-            }
-        }
-    }
-    return LoginItemStatus::enabled;
+    const auto bytes = DormiscopeCore::fileContents(localPath(entryPath()), maximumEntrySize);
+    const auto program = bytes ? autostartProgram(*bytes) : std::nullopt;
+    return program && startsThisApplication(*program) ? LoginItemStatus::enabled
+                                                      : LoginItemStatus::notRegistered;
+}
+
+bool AutostartLoginItem::startsThisApplication(const std::string& program) const {
+    const auto executable = localPath(executable_);
+    if (program == executable) return true;
+    // An entry that the desktop's settings copied from the installed desktop entry names the
+    // program by its link in the folder of programs.
+    std::error_code error;
+    return program.starts_with('/') && std::filesystem::equivalent(program, executable, error);
 }
 
 void AutostartLoginItem::setEnabled(bool enabled) {
+    const QString path = entryPath();
+    const QFileInfo existing(path);
     if (!enabled) {
-        QFile entry(entryPath());
-        if (entry.exists() && !entry.remove()) fail(entry.errorString());
+        QFile entry(path);
+        if ((existing.exists() || existing.isSymLink()) && !entry.remove()) {
+            fail(entry.errorString());
+        }
         return;
     }
     makeFolder(folder());
-    QSaveFile entry(entryPath());
+    // QSaveFile writes through a link to the file it names, wherever that is, or creates it
+    // there when it is missing: a link in the entry's place goes first.
+    if (existing.isSymLink()) {
+        std::error_code error;
+        std::filesystem::remove(localPath(path), error);
+        if (error) fail(QString::fromStdString(error.message()));
+    }
+    QSaveFile entry(path);
     if (!entry.open(QIODevice::WriteOnly)) fail(entry.errorString());
-    const QString text = QStringLiteral(
-                             "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Dormiscope\n"
-                             "Exec=%1\n"
-                             "Terminal=false\n"
-                             "X-GNOME-Autostart-enabled=true\n")
-                             .arg(execArgument(executable_));
-    entry.write(text.toUtf8());
+    const std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Dormiscope\n"
+        "Exec=" +
+        execArgument(QFile::encodeName(executable_).toStdString()) +
+        "\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n";
+    entry.write(text.data(), static_cast<qint64>(text.size()));
     if (!entry.commit()) fail(entry.errorString());
 }
 
 void AutostartLoginItem::openSettings() {
-    // Nothing to report: the row that offers this shows no failure of its own.
-    if (QDir().mkpath(folder())) workspace_.open(QUrl::fromLocalFile(folder()).toString());
-}
-
-QString AutostartLoginItem::execArgument(const QString& argument) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
-        quoted += c;
-        // A literal percent sign would otherwise start a field code.
-        if (c == u'%') quoted += u'%';
+    if (workspace_.open(Workspace::loginItemsSettingsURL())) return;
+    makeFolder(folder());
+    if (!workspace_.open(QUrl::fromLocalFile(folder()).toString())) {
+        fail(QCoreApplication::translate("LoginItem", "Nothing could open the folder %1.")
+                 .arg(folder()));
     }
-    quoted += u'"';
-    // The value is a desktop entry string as well, whose escapes are undone before the quoting.
-    QString value;
-    for (const QChar c : quoted) {
-        switch (c.unicode()) {
-            case u'\\':
-                value += QStringLiteral("\\\\");
-                break;
-            case u'\n':
-                value += QStringLiteral("\\n");
-                break;
-            case u'\t':
-                value += QStringLiteral("\\t");
-                break;
-            case u'\r':
-                value += QStringLiteral("\\r");
-                break;
-            default:
-                value += c;
-        }
-    }
-    return value;
 }
 
 }  // namespace Dormiscope

@@ -12,18 +12,36 @@ namespace {
 
 constexpr auto settingsScheme = "x-apple.systempreferences";
 
-/// The settings programs of one desktop: its power settings and its settings' top level.
+/// The settings programs of one desktop, each page with the commands that may show it, the
+/// first found on the PATH winning.
 struct DesktopSettings {
     const char* desktop;
-    DesktopWorkspace::Command power;
-    DesktopWorkspace::Command settings;
+    std::vector<DesktopWorkspace::Command> power;
+    std::vector<DesktopWorkspace::Command> loginItems;
+    std::vector<DesktopWorkspace::Command> settings;
 };
 
 const std::vector<DesktopSettings>& knownDesktops() {
     static const std::vector<DesktopSettings> desktops = {
-        {"GNOME", {"gnome-control-center", {"power"}}, {"gnome-control-center", {}}},
-        {"KDE", {"systemsettings", {"kcm_powerdevilprofilesconfig"}}, {"systemsettings", {}}},
-        {"XFCE", {"xfce4-power-manager-settings", {}}, {"xfce4-settings-manager", {}}},
+        // GNOME's own settings have no page of programs started at login; Tweaks has one, when
+        // it is installed, but no argument that opens it.
+        {"GNOME",
+         {{"gnome-control-center", {"power"}}},
+         {{"gnome-tweaks", {}}},
+         {{"gnome-control-center", {}}}},
+        // Plasma 6 opens a module by its plugin name, alone or inside System Settings; Plasma 5
+        // named the autostart module "autostart".
+        {"KDE",
+         {{"systemsettings", {"kcm_powerdevilprofilesconfig"}}},
+         {{"kcmshell6", {"kcm_autostart"}},
+          {"systemsettings", {"kcm_autostart"}},
+          {"kcmshell5", {"autostart"}}},
+         {{"systemsettings", {}}}},
+        // The session settings show their autostart list on a tab of their own.
+        {"XFCE",
+         {{"xfce4-power-manager-settings", {}}},
+         {{"xfce4-session-settings", {}}},
+         {{"xfce4-settings-manager", {}}}},
     };
     return desktops;
 }
@@ -35,28 +53,31 @@ DesktopWorkspace::DesktopWorkspace(QString currentDesktop, UrlOpener openUrl)
     if (!openUrl_) openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-std::optional<DesktopWorkspace::Command> DesktopWorkspace::settingsCommand(
+std::vector<DesktopWorkspace::Command> DesktopWorkspace::settingsCommands(
     const QString& url, const QString& currentDesktop) {
-    if (QUrl(url).scheme() != QLatin1String(settingsScheme)) return std::nullopt;
-    const bool power = url == QString::fromStdString(DormiscopeCore::energySettingsURL());
+    if (QUrl(url).scheme() != QLatin1String(settingsScheme)) return {};
     // The first desktop of the list that we know decides, as the desktop entry rules read it.
     for (const auto& name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
         for (const auto& desktop : knownDesktops()) {
-            if (name.compare(QLatin1String(desktop.desktop), Qt::CaseInsensitive) == 0) {
-                return power ? desktop.power : desktop.settings;
+            if (name.compare(QLatin1String(desktop.desktop), Qt::CaseInsensitive) != 0) continue;
+            if (url == QString::fromStdString(DormiscopeCore::energySettingsURL())) {
+                return desktop.power;
             }
+            if (url == loginItemsSettingsURL()) return desktop.loginItems;
+            return desktop.settings;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 bool DesktopWorkspace::open(const QString& url) {
     const QUrl parsed(url);
     if (parsed.scheme() == QLatin1String(settingsScheme)) {
-        const auto command = settingsCommand(url, currentDesktop_);
-        if (!command) return false;
-        const QString program = QStandardPaths::findExecutable(command->program);
-        return !program.isEmpty() && QProcess::startDetached(program, command->arguments);
+        for (const auto& command : settingsCommands(url, currentDesktop_)) {
+            const QString program = QStandardPaths::findExecutable(command.program);
+            if (!program.isEmpty()) return QProcess::startDetached(program, command.arguments);
+        }
+        return false;
     }
     if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
     const QString scheme = parsed.scheme();

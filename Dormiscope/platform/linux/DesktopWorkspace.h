@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +12,10 @@
 namespace Dormiscope {
 
 /// Opens links on a Linux desktop. The settings links start the settings program of the desktop
-/// named by `XDG_CURRENT_DESKTOP` (GNOME, KDE or XFCE), found on the `PATH` and started detached
-/// with an argument list, never through a shell. A link of a scheme of its own (such as
-/// "appstream:") is opened only when the desktop has a handler for that scheme; everything else
-/// goes to the desktop's URL handler.
+/// named by `XDG_CURRENT_DESKTOP` (GNOME, KDE or XFCE): the first of its candidates found on the
+/// `PATH`, started detached with an argument list, never through a shell. A link of a scheme of its
+/// own (such as "appstream:") is opened only when the desktop has a handler for that scheme;
+/// everything else goes to the desktop's URL handler.
 class DesktopWorkspace : public Workspace {
 public:
     /// Opens a URL with the desktop's URL handler; answers whether it was started.
@@ -33,11 +33,11 @@ public:
         QStringList arguments;
         friend bool operator==(const Command&, const Command&) = default;
     };
-    /// The command that shows `url` when it is one of the settings links: the power settings for
-    /// the core's Energy settings link, the settings' top level for any other settings link.
-    /// Absent for other links and for desktops without a known settings program.
-    static std::optional<Command> settingsCommand(const QString& url,
-                                                  const QString& currentDesktop);
+    /// The commands that may show `url` when it is one of the settings links, in the order they
+    /// are tried: the power settings for the core's Energy settings link, the autostart settings
+    /// for `loginItemsSettingsURL()`, the settings' top level for any other settings link. Empty
+    /// for other links, and for desktops without a known program for that page.
+    static std::vector<Command> settingsCommands(const QString& url, const QString& currentDesktop);
 
 private:
     bool hasSchemeHandler(const QString& scheme) const;

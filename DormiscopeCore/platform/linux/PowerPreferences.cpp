@@ -1,12 +1,14 @@
+#include "DormiscopeCore/platform/linux/PowerPreferences.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <plist/plist.h>
 #include <string>
 
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/platform/linux/PropertyListBounds.h"
 #include "DormiscopeCore/system/FileContents.h"
 
 // The preferences file is a property list as on the Mac; libplist reads both of its encodings.
@@ -30,10 +32,12 @@ std::string takeText(char* text) {
     return owned ? std::string(owned.get()) : std::string();
 }
 
-/// How deep containers may nest in a preferences file. Real ones nest two or three levels; the
-/// limit keeps the conversion and the property list it makes (whose copies, comparisons and
-/// destruction all go down one level per call) far from the end of the stack.
+/// How deep containers may nest in a preferences file, and how many values it may hold. Real ones
+/// nest two or three levels and hold a few hundred values at most; the limits keep libplist, the
+/// conversion and the property list it makes (whose copies, comparisons and destruction all go
+/// down one level per call) far from the end of the stack, and each read within milliseconds.
 constexpr int maximumDepth = 64;
+constexpr PropertyListBounds bounds{.depth = maximumDepth, .values = 100'000};
 
 /// Thrown when containers nest deeper than `maximumDepth`: the file counts as unreadable.
 struct TooDeep {};
@@ -148,12 +152,19 @@ std::optional<PropertyList> convert(plist_t node, int depth) {
 
 }  // namespace
 
-std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::path& path) {
-    const auto bytes = fileContents(path);
-    if (!bytes || bytes->size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-
+std::optional<PropertyDictionary> parsePowerPreferences(std::string_view bytes) {
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    // Each encoding is checked and parsed by itself, so that no other format that libplist may
+    // learn to guess reaches it unchecked.
     plist_t rawRoot = nullptr;
-    plist_from_memory(bytes->data(), static_cast<std::uint32_t>(bytes->size()), &rawRoot);
+    if (bytes.starts_with("bplist00")) {
+        if (!binaryWithinBounds(bytes, bounds)) return std::nullopt;
+        plist_from_bin(bytes.data(), length, &rawRoot);
+    } else {
+        if (!xmlWithinBounds(bytes, bounds)) return std::nullopt;
+        plist_from_xml(bytes.data(), length, &rawRoot);
+    }
     const std::unique_ptr<void, NodeFree> root(rawRoot);
     if (!root || plist_get_node_type(rawRoot) != PLIST_DICT) return std::nullopt;
     try {
@@ -161,6 +172,12 @@ std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::pa
     } catch (const TooDeep&) {
         return std::nullopt;
     }
+}
+
+std::optional<PropertyDictionary> readPowerPreferences(const std::filesystem::path& path) {
+    const auto bytes = fileContents(path, maximumPreferencesSize);
+    if (!bytes) return std::nullopt;
+    return parsePowerPreferences(*bytes);
 }
 
 }  // namespace DormiscopeCore::platform

@@ -3,10 +3,14 @@
 #include <optional>
 #include <plist/plist.h>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BinaryPropertyList.h"
 #include "DormiscopeCore/platform/SystemPower.h"
+#include "DormiscopeCore/platform/linux/PowerPreferences.h"
+#include "FifoDeadline.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
@@ -129,40 +133,104 @@ TEST_F(PowerPreferences, AnythingButADictionaryFileIsAbsent) {
     EXPECT_EQ(platform::readPowerPreferences(root_), std::nullopt);
 }
 
-// A file nested tens of thousands of levels deep once overflowed the stack; anything nested deeper
-// than real preferences ever are is unreadable now, in both encodings.
+// Files nested hundreds of thousands of levels deep overflowed the stack inside libplist, and
+// tens of thousands cost seconds on every read; anything nested deeper than real preferences ever
+// are is unreadable now, in both encodings, and refused before libplist sees it.
 TEST_F(PowerPreferences, ContainersNestedTooDeepMakeTheFileUnreadable) {
     // The top-level dictionary holding `depth - 1` further containers, each inside the last.
-    const auto nested = [](int depth, bool arrays) {
+    const auto nestedXml = [](int depth, bool arrays) {
         std::string open;
         std::string close;
         for (int level = 1; level < depth; ++level) {
             open += arrays ? "<array>" : "<key>k</key><dict>";
-            close.insert(0, arrays ? "</array>" : "</dict>");
+            close += arrays ? "</array>" : "</dict>";
         }
         const std::string firstKey = arrays ? "<key>k</key>" : "";
         return "<plist version=\"1.0\"><dict>" + firstKey + open + close + "</dict></plist>";
+    };
+    const auto nestedBinary = [](int depth, bool arrays) {
+        BinaryPropertyList plist;
+        const auto key = plist.ascii("k");
+        // Object 1 is the top level, each object after it the container inside the one before.
+        for (int level = 1; level <= depth; ++level) {
+            const auto inside = level < depth ? std::vector{key + level + 1}
+                                              : std::vector<BinaryPropertyList::Object>{};
+            if (arrays && level > 1) {
+                plist.array(inside);
+            } else if (inside.empty()) {
+                plist.dictionary({});
+            } else {
+                plist.dictionary({{key, inside.front()}});
+            }
+        }
+        return plist.bytes(key + 1);
     };
     struct Case {
         int depth;
         bool arrays;
         bool readable;
     };
-    for (const auto& c :
-         {Case{2, false, true}, Case{64, false, true}, Case{64, true, true}, Case{65, false, false},
-          Case{65, true, false}, Case{20000, false, false}, Case{20000, true, false}}) {
-        const auto xml = nested(c.depth, c.arrays);
+    for (const auto& c : {Case{2, false, true}, Case{64, false, true}, Case{64, true, true},
+                          Case{65, false, false}, Case{65, true, false}, Case{50000, true, false},
+                          Case{200000, false, false}, Case{200000, true, false}}) {
         const std::string title = std::to_string(c.depth) + (c.arrays ? " arrays" : " dicts");
-        EXPECT_EQ(platform::readPowerPreferences(file("deep.plist", xml)).has_value(), c.readable)
+        EXPECT_EQ(platform::parsePowerPreferences(nestedXml(c.depth, c.arrays)).has_value(),
+                  c.readable)
             << title << ", XML";
-        // libplist's own binary reader takes seconds for the deepest files.
-        if (c.depth > 2000) continue;
-        plist_t root = fromXml(xml);
-        ASSERT_NE(root, nullptr) << title;
-        EXPECT_EQ(platform::readPowerPreferences(file("deep.plist", binary(root))).has_value(),
+        EXPECT_EQ(platform::parsePowerPreferences(nestedBinary(c.depth, c.arrays)).has_value(),
                   c.readable)
             << title << ", binary";
     }
+}
+
+// The binary encoding may name one object from many places, and libplist builds a copy for each:
+// forty arrays that each name the next one twice unfold to 2^40 values.
+TEST_F(PowerPreferences, ObjectsNamedTooOftenMakeTheFileUnreadable) {
+    const auto doubling = [](int levels) {
+        BinaryPropertyList plist;
+        const auto key = plist.ascii("k");
+        const auto top = plist.dictionary({{key, key + 2}});
+        for (int level = 1; level < levels; ++level)
+            plist.array({top + level + 1, top + level + 1});
+        plist.array({});
+        return plist.bytes(top);
+    };
+    // Three levels unfold to 15 values: each copy is read.
+    using Array = PropertyList::Array;
+    const Array last;
+    const Array middle{last, last};
+    EXPECT_EQ(platform::parsePowerPreferences(doubling(3)),
+              (PropertyDictionary{{"k", Array{middle, middle}}}));
+    EXPECT_EQ(platform::parsePowerPreferences(doubling(40)), std::nullopt);
+
+    // {"k": a} with a = [a].
+    BinaryPropertyList cycle;
+    const auto top = cycle.dictionary({{1, 2}});
+    cycle.ascii("k");
+    cycle.array({2});
+    EXPECT_EQ(platform::parsePowerPreferences(cycle.bytes(top)), std::nullopt);
+}
+
+// Launch and every read of the live status go through the preferences file; none may wait on it,
+// nor read a file far larger than preferences ever are.
+TEST_F(PowerPreferences, FilesThatAreNoPreferencesAreRefusedUnread) {
+    const auto fifo = this->fifo("fifo.plist");
+    std::optional<PropertyDictionary> read = PropertyDictionary{};
+    EXPECT_TRUE(endsWithoutAWriter(fifo, [&] { read = platform::readPowerPreferences(fifo); }));
+    EXPECT_EQ(read, std::nullopt);
+
+    // Readable, but padded with a comment to just above the limit.
+    const std::string body =
+        "<plist version=\"1.0\"><dict><key>Enabled</key><true/></dict></plist>";
+    const auto padded = [&](std::size_t size) {
+        return "<!--" + std::string(size - body.size() - 7, ' ') + "-->" + body;
+    };
+    EXPECT_EQ(platform::readPowerPreferences(
+                  file("limit.plist", padded(platform::maximumPreferencesSize))),
+              (PropertyDictionary{{"Enabled", true}}));
+    EXPECT_EQ(platform::readPowerPreferences(
+                  file("large.plist", padded(platform::maximumPreferencesSize + 1))),
+              std::nullopt);
 }
 
 // libplist stops the process when asked in the usual way for a text that holds a NUL character,

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"
+#include "FifoDeadline.h"
 #include "TemporaryFolder.h"
 
 using namespace DormiscopeCore;
@@ -60,4 +62,27 @@ TEST_F(PowerSupplies, ProvidingSourceType) {
 TEST_F(PowerSupplies, UnreadableFolderTellsNothing) {
     EXPECT_EQ(platform::providingPowerSourceType(root_ / "missing"), std::nullopt);
     EXPECT_EQ(platform::providingPowerSourceType(file("plain", "Mains\n")), std::nullopt);
+}
+
+// In sysfs each supply is a link to its device's folder, whose attributes are regular files.
+TEST_F(PowerSupplies, SuppliesAreLinksToTheirDevices) {
+    file("devices/AC/type", "Mains\n");
+    file("devices/AC/online", "1\n");
+    folder("power_supply");
+    std::filesystem::create_directory_symlink("../devices/AC", root_ / "power_supply/AC");
+    EXPECT_EQ(platform::providingPowerSourceType(root_ / "power_supply"), "AC Power");
+}
+
+// Every tick reads these files; one that is no regular file tells nothing, and a FIFO is not
+// waited on.
+TEST_F(PowerSupplies, FilesThatAreNoAttributesTellNothing) {
+    file("BAT0/type", "Battery\n");
+    const auto fifo = this->fifo("AC/type");
+    file("USB/type", "Mains\n");
+    std::filesystem::create_symlink("../AC/type", root_ / "USB/online");
+    folder("Other/type");
+    std::optional<std::string> type;
+    EXPECT_TRUE(
+        endsWithoutAWriter(fifo, [&] { type = platform::providingPowerSourceType(root_); }));
+    EXPECT_EQ(type, "Battery Power");
 }

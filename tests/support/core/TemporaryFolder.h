@@ -27,6 +27,10 @@ protected:
                                const std::string& contents) const {
         return scratch_->file(relative, contents);
     }
+    /// Makes the FIFO `relative` inside the test's folder and gives its path.
+    std::filesystem::path fifo(const std::filesystem::path& relative) const {
+        return scratch_->fifo(relative);
+    }
 
     std::filesystem::path root_;
 
