@@ -26,6 +26,11 @@ MAX_GAP = 4
 # A click on the icon that closes the menu window must not open it again; that would happen at
 # once.
 REOPEN_SECONDS = 1
+# The menu's row highlight, light and dark.
+HIGHLIGHT_COLOURS = ((10, 100, 214), (10, 132, 255))
+# The last action row, "Quit Dormiscope", is 28 px tall and ends 9 px above the menu window's
+# bottom edge (its frame and margins); this many pixels above that edge lie within it.
+LAST_ROW_FROM_BOTTOM = 22
 
 CASES = {}
 
@@ -143,6 +148,7 @@ def popup(session, edge):
 
 
 @case("popup-after-report-top", edge="top")
+@case("popup-after-report-bottom", edge="bottom")
 def popup_after_report(session, edge):
     """Opened during the launch read, the menu window grows when the report arrives and still
     stands beside the icon, on the screen."""
@@ -177,6 +183,124 @@ def context_menu(session):
     status = session.wait_for_exit(ACT_SECONDS, "after choosing to quit")
     if status != 0:
         raise Failure(f"quitting from the context menu ended the application with status {status}")
+
+
+@case("no-tray-close")
+def no_tray_close(session):
+    """Without a tray the menu window is an ordinary window, and closing it ends the application
+    with status 0."""
+    # Without a tray the window opens by the pointer.
+    session.move_pointer(*SCREEN.center)
+    session.start_app()
+    session.read_log()
+    window = session.wait_for_menu_window()
+    if window.override_redirect:
+        raise Failure(f"without a tray the menu window at {window.rect} is a popup")
+    session.screenshot()
+
+    session.focus(window)
+    session.key("alt+F4")
+    session.wait_for_menu_window_closed()
+    status = session.wait_for_exit(ACT_SECONDS, "after its only window closed")
+    if status != 0:
+        raise Failure(f"closing its only window ended the application with status {status}")
+
+
+@case("late-tray")
+def late_tray(session):
+    """A tray that starts after the application takes up its icon, and a click on the icon opens
+    the menu window as a popup beside it."""
+    session.move_pointer(*SCREEN.center)
+    session.start_app()
+    session.read_log()
+    session.wait_for_menu_window()
+
+    session.start_tray("bottom")
+    icon = session.wait_for_icon()
+    wait_for_symbol(session, icon)
+    # The window opened while there was no tray may still be open; a click on the icon may close
+    # it first.
+    if session.menu_window():
+        session.click_window(icon)
+
+        def closed_or_popup():
+            window = session.menu_window()
+            return window is None or window.override_redirect
+
+        wait_for("a click on the icon closes the open menu window or shows it as a popup",
+                 closed_or_popup, ACT_SECONDS)
+    if not session.menu_window():
+        session.click_window(icon)
+    try:
+        wait_beside(session, icon, "bottom")
+    finally:
+        session.screenshot()
+
+
+@case("quit-mid-read")
+def quit_mid_read(session):
+    """Quitting while a read waits for the power-log command ends the read's helper with the
+    application."""
+    session.start_tray("bottom")
+    session.start_app()
+    helper = session.wait_for_read()
+    icon = session.wait_for_icon()
+    choose_from_context_menu(session, icon, 1, 2)
+    status = session.wait_for_exit(ACT_SECONDS, "after choosing to quit during a read")
+    if status != 0:
+        raise Failure(f"quitting during a read ended the application with status {status}")
+    wait_for(f"dormiscope-read (pid {helper}), still reading, ends with the application",
+             lambda: helper not in session.helpers(), ACT_SECONDS)
+
+
+def is_highlight(pixel):
+    return any(all(abs(a - b) <= 2 for a, b in zip(pixel, colour)) for colour in HIGHLIGHT_COLOURS)
+
+
+def lit_row(picture, window):
+    """The lit action row of the menu window in `picture`, or None."""
+    lit = picture.bounds(window.rect, is_highlight)
+    return lit if lit and lit.width > window.rect.width // 2 else None
+
+
+def hover_row(session, window, y):
+    """Moves the pointer onto the row of the menu window at height `y` and returns the row, once
+    it is lit."""
+    session.move_pointer(window.rect.center[0], y)
+
+    def lit():
+        row = lit_row(session.grab(), window)
+        return row if row and row.y <= y < row.bottom else None
+
+    return wait_for(f"the row under the pointer at {window.rect.center[0]},{y} lights up", lit,
+                    ACT_SECONDS)
+
+
+@case("row-highlight-escape", closing="Escape")
+@case("row-highlight-click", closing="a click on Open Dashboard…")
+def row_highlight(session, closing):
+    """A row lit under the pointer is no longer lit when the menu window opens again, with the
+    pointer on the icon, after `closing` closed it."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    last = hover_row(session, window, window.rect.bottom - LAST_ROW_FROM_BOTTOM)
+    if closing == "Escape":
+        session.key("Escape")
+    else:
+        # "Open Dashboard…", three rows above the last, opens the dashboard and closes the menu.
+        row = hover_row(session, window, last.center[1] - 3 * last.height)
+        session.click(*row.center)
+    wait_until_closed(session)
+
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    picture = session.settled_grab(window.rect)
+    session.screenshot()
+    lit = lit_row(picture, window)
+    if lit:
+        raise Failure(f"the row at {lit} is still lit after {closing} closed the menu window, "
+                      f"which opened again with the pointer on the icon at {icon.rect}")
 
 
 def main():

@@ -165,6 +165,23 @@ class Screenshot:
         return sum(1 for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
                    if matches(self.pixel(x, y)))
 
+    def bounds(self, rect, matches):
+        """The smallest rectangle around the pixels within `rect` that satisfy `matches`, or
+        None."""
+        found = [(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
+                 if matches(self.pixel(x, y))]
+        if not found:
+            return None
+        xs = [x for x, _ in found]
+        ys = [y for _, y in found]
+        return Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+    def region(self, rect):
+        """The pixels within `rect`, row by row."""
+        row = 3 * self.width
+        return b"".join(self.pixels[y * row + 3 * rect.x : y * row + 3 * rect.right]
+                        for y in range(rect.y, rect.bottom))
+
     def save_png(self, path):
         def chunk(kind, data):
             body = kind + data
@@ -459,6 +476,16 @@ class Session:
     def click_window(self, window, button=1):
         self.click(*window.rect.center, button=button)
 
+    def move_pointer(self, x, y):
+        self._run(["xdotool", "mousemove", str(x), str(y)], check=True)
+
+    def focus(self, window):
+        """Has the window manager give `window` the keyboard focus, as a click on it would."""
+        self._run(["xdotool", "windowactivate", str(window.id)], check=True)
+        wait_for(f"the window at {window.rect} has the focus",
+                 lambda: self._run(["xdotool", "getwindowfocus"]).strip() == str(window.id),
+                 ACT_SECONDS)
+
     def key(self, key):
         self._run(["xdotool", "key", "--clearmodifiers", key], check=True)
 
@@ -468,6 +495,21 @@ class Session:
         if result.returncode != 0:
             raise Failure(f"import failed: {result.stderr.decode(errors='replace').strip()}")
         return Screenshot(result.stdout)
+
+    def settled_grab(self, rect):
+        """A picture of the screen once `rect` shows something other than one colour, and the
+        same in two pictures in a row: a window just shown may not be drawn yet."""
+        previous = b""
+
+        def settled():
+            nonlocal previous
+            picture = self.grab()
+            pixels = picture.region(rect)
+            drawn = pixels != pixels[:3] * (len(pixels) // 3) and pixels == previous
+            previous = pixels
+            return picture if drawn else None
+
+        return wait_for(f"the screen at {rect} settles", settled, ACT_SECONDS)
 
     def screenshot(self, moment=None):
         """Saves a picture of the screen as <case>.png (or <case>-<moment>.png) among the
