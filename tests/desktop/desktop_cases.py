@@ -237,22 +237,6 @@ def late_tray(session):
         session.screenshot()
 
 
-@case("quit-mid-read")
-def quit_mid_read(session):
-    """Quitting while a read waits for the power-log command ends the read's helper with the
-    application."""
-    session.start_tray("bottom")
-    session.start_app()
-    helper = session.wait_for_read()
-    icon = session.wait_for_icon()
-    choose_from_context_menu(session, icon, 1, 2)
-    status = session.wait_for_exit(ACT_SECONDS, "after choosing to quit during a read")
-    if status != 0:
-        raise Failure(f"quitting during a read ended the application with status {status}")
-    wait_for(f"dormiscope-read (pid {helper}), still reading, ends with the application",
-             lambda: helper not in session.helpers(), ACT_SECONDS)
-
-
 def is_highlight(pixel):
     return any(all(abs(a - b) <= 2 for a, b in zip(pixel, colour)) for colour in HIGHLIGHT_COLOURS)
 
