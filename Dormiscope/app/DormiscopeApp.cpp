@@ -50,6 +50,8 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
         // Without a tray the menu window is the application's only way in: an ordinary window,
         // shown at once, whose closing ends the application.
         menuWindow_->setPopup(false);
+        // A popup never ends the application; Qt keeps that after the switch.
+        menuWindow_->setAttribute(Qt::WA_QuitOnClose, true);
         menuWindow_->present(std::nullopt);
         QGuiApplication::setQuitOnLastWindowClosed(true);
     }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "Dormiscope/app/DormiscopeApp.h"
 #include "Dormiscope/views/Icons.h"
@@ -189,6 +190,20 @@ private:
         QTRY_VERIFY(!app_->bridge().model().readTask());
     }
 
+    /// Closes the menu window inside the event loop, where alone Qt ends an application whose
+    /// last window closed; answers whether that asked the application to end.
+    bool closingTheMenuWindowEndsTheApplication() {
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool ends = false;
+        QTimer::singleShot(0, qApp, [&] {
+            app_->menuWindow().close();
+            ends = lastClosed.count() == 1 && QGuiApplication::quitOnLastWindowClosed();
+            QCoreApplication::exit();
+        });
+        QApplication::exec();
+        return ends;
+    }
+
     std::unique_ptr<FakeSystem> system_;
     std::unique_ptr<DormiscopeApp> app_;
     FakeTray* tray_ = nullptr;
@@ -296,8 +311,16 @@ private slots:
         launch(std::chrono::hours(1), false);
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(!app_->menuWindow().isPopup());
-        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        // The only way in: closing it ends the application.
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
         QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void withATrayClosingTheMenuEndsNothing() {
+        launchAndLoad();
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!closingTheMenuWindowEndsTheApplication());
     }
 
     void actionsReachTheModelAndTheServices() {
