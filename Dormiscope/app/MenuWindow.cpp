@@ -5,7 +5,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -15,7 +17,8 @@ namespace Dormiscope {
 
 namespace {
 
-// A click on the tray icon that closed the popup arrives as an activation right after it.
+// A click on the tray icon that closed the popup without reaching it arrives as an activation
+// right after it.
 constexpr qint64 closingClickMilliseconds = 300;
 
 }  // namespace
@@ -52,6 +55,7 @@ void MenuWindow::setPopup(bool popup) {
 
 void MenuWindow::toggle(std::optional<QRect> anchor) {
     if (isVisible()) {
+        const QScopedValueRollback onClick(closingOnClick_, true);
         hide();
         return;
     }
@@ -67,11 +71,13 @@ void MenuWindow::present(std::optional<QRect> anchor) {
         activateWindow();
         return;
     }
-    const QRect at = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
-    const QScreen* screen = QGuiApplication::screenAt(at.center());
+    anchor_ = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
+    const QScreen* screen = QGuiApplication::screenAt(anchor_.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     adjustSize();
-    if (screen) move(placement(sizeHint().expandedTo(size()), at, screen->availableGeometry()));
+    if (screen) {
+        move(placement(sizeHint().expandedTo(size()), anchor_, screen->availableGeometry()));
+    }
     show();
     raise();
     activateWindow();
@@ -104,9 +110,26 @@ bool MenuWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void MenuWindow::mousePressEvent(QMouseEvent* event) {
+    // A popup closes on a press outside it, which it takes from everyone else: from the tray
+    // icon too, unless Qt hands it on, which a press on the icon must not be, or it would open
+    // the popup again at once.
+    const bool outside = !rect().contains(event->position().toPoint());
+    if (popup_ && outside && anchor_.contains(event->globalPosition().toPoint())) {
+        setAttribute(Qt::WA_NoMouseReplay);
+    }
+    const QScopedValueRollback onClick(closingOnClick_, popup_ && outside);
+    QWidget::mousePressEvent(event);
+}
+
 void MenuWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) sinceHidden_.start();
+    if (event->spontaneous()) return;
+    if (closingOnClick_) {
+        sinceHidden_.invalidate();
+    } else {
+        sinceHidden_.start();
+    }
 }
 
 }  // namespace Dormiscope

@@ -43,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -50,8 +51,13 @@ private:
     QVBoxLayout* layout_;
     QPointer<QWidget> content_;
     bool popup_ = false;
-    /// Since the popup last closed: the click on the tray icon that closes an open popup arrives
-    /// after the popup has already closed itself on that click.
+    /// Where the window opened last: the tray icon, or the pointer.
+    QRect anchor_;
+    /// The window closes on a click that it saw itself: no click on the tray icon follows.
+    bool closingOnClick_ = false;
+    /// Since the popup last closed by itself (on Escape, an action or the focus going
+    /// elsewhere): where the click that closed it did not reach the popup, that click reaches
+    /// the tray icon after the popup has closed.
     QElapsedTimer sinceHidden_;
 };
 

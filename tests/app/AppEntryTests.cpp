@@ -296,6 +296,20 @@ private slots:
         QCOMPARE(system_->logs(), 1);
     }
 
+    void aClickThatClosesThePopupIsOneClick() {
+        launchAndLoad();
+        MenuWindow& window = app_->menuWindow();
+        emit tray_->activated();
+        QVERIFY(window.isVisible());
+        // The press on the icon goes to the open popup, which closes on it; the icon never sees
+        // it, so a second click at once is the user's own and opens the popup again.
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          window.mapFromGlobal(tray_->iconGeometry()->center()));
+        QVERIFY(!window.isVisible());
+        emit tray_->activated();
+        QVERIFY(window.isVisible());
+    }
+
     void eachWakeRefreshesOnce() {
         launchAndLoad();
         emit wake_->didWake();

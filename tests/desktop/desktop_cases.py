@@ -147,6 +147,23 @@ def popup(session, edge):
     session.wait_for_menu_window_closed()
 
 
+@case("popup-reopen")
+def popup_reopen(session):
+    """A click on the icon closes the menu window; a second click just after it, as quick as the
+    second click of a double click, opens it again."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    session.wait_for_menu_window()
+    session.click_window(icon)
+    session.wait_for_menu_window_closed()
+    session.click_window(icon, soon=True)
+    try:
+        wait_beside(session, icon, "bottom", "a click just after the closing one opens the menu "
+                    "window again")
+    finally:
+        session.screenshot()
+
+
 @case("popup-after-report-top", edge="top")
 @case("popup-after-report-bottom", edge="bottom")
 def popup_after_report(session, edge):

@@ -463,18 +463,18 @@ class Session:
 
     # Input and pictures
 
-    def click(self, x, y, button=1):
+    def click(self, x, y, button=1, soon=False):
         # Two clicks at one place within the double-click interval (Qt's default is 400 ms) make
-        # a double click, which the tray icon ignores: separate clicks come as far apart as a
-        # user's would.
-        if self.last_click and self.last_click[0] == (x, y, button):
+        # a double click, which the tray icon takes as one click: separate clicks come as far
+        # apart as a user's would, unless the test wants the second `soon`.
+        if self.last_click and self.last_click[0] == (x, y, button) and not soon:
             time.sleep(max(0, self.last_click[1] + DOUBLE_CLICK_SECONDS - time.monotonic()))
         self._run(["xdotool", "mousemove", str(x), str(y), "click", str(button)],
                   check=True)
         self.last_click = ((x, y, button), time.monotonic())
 
-    def click_window(self, window, button=1):
-        self.click(*window.rect.center, button=button)
+    def click_window(self, window, button=1, soon=False):
+        self.click(*window.rect.center, button=button, soon=soon)
 
     def move_pointer(self, x, y):
         self._run(["xdotool", "mousemove", str(x), str(y)], check=True)
