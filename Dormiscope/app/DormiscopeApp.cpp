@@ -30,7 +30,8 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
                                            [this] {
                                                // Without a tray the menu window is the only way
                                                // back in: it stays.
-                                               if (menuWindow_->isPopup()) menuWindow_->hide();
+                                               if (trayAvailable_.value_or(false))
+                                                   menuWindow_->hide();
                                            },
                                        .terminate = &DormiscopeApp::quit,
                                    },
@@ -38,23 +39,22 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     menuWindow_->setContent(menuContent_);
 
     Tray& tray = *services_.platform.tray;
-    connect(&tray, &Tray::activated, this,
-            [this] { menuWindow_->toggle(services_.platform.tray->iconGeometry()); });
-    connect(&tray, &Tray::menuWindowRequested, this,
-            [this] { menuWindow_->present(services_.platform.tray->iconGeometry()); });
+    // A click on the icon shows that the tray is there, whatever the last look found.
+    connect(&tray, &Tray::activated, this, [this] {
+        followTray();
+        menuWindow_->toggle(services_.platform.tray->iconGeometry());
+    });
+    connect(&tray, &Tray::menuWindowRequested, this, [this] {
+        followTray();
+        menuWindow_->present(services_.platform.tray->iconGeometry());
+    });
     connect(&tray, &Tray::quitRequested, this, &DormiscopeApp::quit);
     connect(bridge_.get(), &ModelBridge::changed, this, &DormiscopeApp::rebuild);
+    connect(bridge_.get(), &ModelBridge::ticked, this, &DormiscopeApp::followTray);
+    // Whether closing the window ends the application is decided as it closes.
+    menuWindow_->installEventFilter(this);
     rebuild();
-
-    if (!tray.isAvailable()) {
-        // Without a tray the menu window is the application's only way in: an ordinary window,
-        // shown at once, whose closing ends the application.
-        menuWindow_->setPopup(false);
-        // A popup never ends the application; Qt keeps that after the switch.
-        menuWindow_->setAttribute(Qt::WA_QuitOnClose, true);
-        menuWindow_->present(std::nullopt);
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-    }
+    followTray();
 }
 
 DormiscopeApp::~DormiscopeApp() {
@@ -101,6 +101,32 @@ void DormiscopeApp::activateOtherWindows() {
 
 void DormiscopeApp::quit() {
     QCoreApplication::quit();
+}
+
+void DormiscopeApp::followTray() {
+    const bool available = services_.platform.tray->isAvailable();
+    if (available != trayAvailable_) {
+        trayAvailable_ = available;
+        QGuiApplication::setQuitOnLastWindowClosed(!available);
+        // A popup beside an icon that is gone comes back as an ordinary window.
+        if (!available) menuWindow_->hide();
+    }
+    // An ordinary window open when the tray appears stays one until it closes: it does not
+    // vanish under the user.
+    if (menuWindow_->isPopup() != available && !(available && menuWindow_->isVisible())) {
+        menuWindow_->setPopup(available);
+        // Without a tray the menu window is the application's only way in: shown at once.
+        if (!available) menuWindow_->present(std::nullopt);
+    }
+    // Qt turns this off for a popup and never on again; without a tray, closing the window
+    // ends the application.
+    menuWindow_->setAttribute(Qt::WA_QuitOnClose, !available);
+}
+
+bool DormiscopeApp::eventFilter(QObject* watched, QEvent* event) {
+    // The tray may have come since the last look: then closing must not end the application.
+    if (watched == menuWindow_.get() && event->type() == QEvent::Close) followTray();
+    return QObject::eventFilter(watched, event);
 }
 
 void DormiscopeApp::rebuild() {

@@ -125,7 +125,7 @@ void MenuWindow::mousePressEvent(QMouseEvent* event) {
 void MenuWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
-    if (closingOnClick_) {
+    if (!popup_ || closingOnClick_) {
         sinceHidden_.invalidate();
     } else {
         sinceHidden_.start();

@@ -21,8 +21,8 @@ namespace {
 /// A tray that records the icons it is handed and is clicked by the test.
 class FakeTray : public Tray {
 public:
-    explicit FakeTray(bool available) : available_(available) {}
-    bool isAvailable() const override { return available_; }
+    explicit FakeTray(bool available) : available(available) {}
+    bool isAvailable() const override { return available; }
     void setIcon(const QIcon& shown) override {
         icon = shown;
         ++icons;
@@ -42,9 +42,8 @@ public:
     QIcon icon;
     /// How many icons it was handed.
     int icons = 0;
-
-private:
-    bool available_;
+    /// Whether the desktop shows a tray.
+    bool available;
 };
 
 class FakeLoginItem : public LoginItem {
@@ -190,6 +189,13 @@ private:
         QTRY_VERIFY(!app_->bridge().model().readTask());
     }
 
+    /// Where the menu window stands as a popup beside the tray's icon.
+    QPoint besideTheIcon() {
+        const MenuWindow& window = app_->menuWindow();
+        return MenuWindow::placement(window.size(), *tray_->iconGeometry(),
+                                     window.screen()->availableGeometry());
+    }
+
     /// Closes the menu window inside the event loop, where alone Qt ends an application whose
     /// last window closed; answers whether that asked the application to end.
     bool closingTheMenuWindowEndsTheApplication() {
@@ -273,9 +279,7 @@ private slots:
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(app_->menuWindow().isPopup());
-        QCOMPARE(app_->menuWindow().pos(),
-                 MenuWindow::placement(app_->menuWindow().size(), *tray_->iconGeometry(),
-                                       app_->menuWindow().screen()->availableGeometry()));
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
         QCOMPARE(refreshes_, 1);
         // A rebuild of the open menu is no new showing.
         system_->keepAwake("cloudd");
@@ -328,6 +332,51 @@ private slots:
         // The only way in: closing it ends the application.
         QVERIFY(closingTheMenuWindowEndsTheApplication());
         QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void theMenuWindowFollowsTheTrayOnTheTick() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        // The tray comes while the window is open: the window stays, but no longer ends the
+        // application when it closes.
+        tray_->available = true;
+        QTRY_VERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!closingTheMenuWindowEndsTheApplication());
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(app_->menuWindow().isPopup());
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+        // The tray goes: the window is the way in again.
+        tray_->available = false;
+        QTRY_VERIFY(!app_->menuWindow().isPopup());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void theUsersActsLookForTheTray_data() {
+        QTest::addColumn<bool>("click");
+        QTest::addRow("closing the window") << false;
+        QTest::addRow("a click on the icon") << true;
+    }
+    void theUsersActsLookForTheTray() {
+        QFETCH(bool, click);
+        // No tick comes: the tray that came since launch is found by what the user does.
+        launch(std::chrono::hours(1), false);
+        finishReads();
+        tray_->available = true;
+        if (!click) {
+            QVERIFY(!closingTheMenuWindowEndsTheApplication());
+            return;
+        }
+        // The first click closes the open window, the second opens the popup beside the icon.
+        emit tray_->activated();
+        QVERIFY(!app_->menuWindow().isVisible());
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(app_->menuWindow().isPopup());
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     }
 
     void withATrayClosingTheMenuEndsNothing() {
