@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -20,6 +21,12 @@ namespace {
 // A click on the tray icon that closed the popup without reaching it arrives as an activation
 // right after it.
 constexpr qint64 closingClickMilliseconds = 300;
+
+/// `start` moved as little as keeps `length` from `start` within `low` to `high` (exclusive),
+/// or `low` where it is longer.
+int keptWithin(int start, int length, int low, int high) {
+    return std::clamp(start, low, std::max(low, high - length));
+}
 
 }  // namespace
 
@@ -72,25 +79,49 @@ void MenuWindow::present(std::optional<QRect> anchor) {
         return;
     }
     anchor_ = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
-    const QScreen* screen = QGuiApplication::screenAt(anchor_.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
     adjustSize();
-    if (screen) {
-        move(placement(sizeHint().expandedTo(size()), anchor_, screen->availableGeometry()));
-    }
+    // The ordinary window is placed by the window manager, which knows its frame.
+    if (popup_) place();
     show();
     raise();
     activateWindow();
 }
 
+void MenuWindow::place() {
+    const QScreen* screen =
+        popup_ ? QGuiApplication::screenAt(anchor_.center()) : QWidget::screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (popup_) {
+        move(placement(sizeHint().expandedTo(size()), anchor_, screen->availableGeometry()));
+    } else {
+        move(keptOnScreen(frameGeometry(), screen->availableGeometry()));
+    }
+}
+
 QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
+    // Room on each side of the anchor; an empty anchor (the pointer) lies just before its edges.
+    const int above = anchor.top() - screen.top();
+    const int below = screen.bottom() - anchor.bottom();
+    const int left = anchor.left() - screen.left();
+    const int right = screen.right() - anchor.right();
     // Centres from the edges' sum: QRect::center() rounds an even width down by one.
-    const bool below = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
-    int x = anchor.x() + (anchor.width() - size.width()) / 2;
-    int y = below ? anchor.bottom() + 1 : anchor.top() - size.height();
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {x, y};
+    const bool under = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
+    const int x = keptWithin(anchor.x() + (anchor.width() - size.width()) / 2, size.width(),
+                             screen.left(), screen.right() + 1);
+    const int y = under ? anchor.bottom() + 1 : anchor.top() - size.height();
+    if (size.height() <= (under ? below : above)) return {x, y};
+    const int level = keptWithin(anchor.y() + (anchor.height() - size.height()) / 2, size.height(),
+                                 screen.top(), screen.bottom() + 1);
+    if (size.width() <= std::max(left, right)) {
+        return {right >= left ? anchor.right() + 1 : anchor.left() - size.width(), level};
+    }
+    return {x, keptWithin(y, size.height(), screen.top(), screen.bottom() + 1)};
+}
+
+QPoint MenuWindow::keptOnScreen(QRect frame, QRect screen) {
+    return {keptWithin(frame.x(), frame.width(), screen.left(), screen.right() + 1),
+            keptWithin(frame.y(), frame.height(), screen.top(), screen.bottom() + 1)};
 }
 
 void MenuWindow::paintEvent(QPaintEvent*) {
@@ -120,6 +151,12 @@ void MenuWindow::mousePressEvent(QMouseEvent* event) {
     }
     const QScopedValueRollback onClick(closingOnClick_, popup_ && outside);
     QWidget::mousePressEvent(event);
+}
+
+void MenuWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The content grows when a report arrives, and shrinks.
+    if (isVisible()) place();
 }
 
 void MenuWindow::hideEvent(QHideEvent* event) {

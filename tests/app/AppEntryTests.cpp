@@ -27,7 +27,7 @@ public:
         icon = shown;
         ++icons;
     }
-    std::optional<QRect> iconGeometry() const override { return QRect(600, 0, 24, 24); }
+    std::optional<QRect> iconGeometry() const override { return iconAt; }
 
     /// The symbol whose tray icon is shown, empty for any other icon.
     QString symbol() const {
@@ -44,6 +44,8 @@ public:
     int icons = 0;
     /// Whether the desktop shows a tray.
     bool available;
+    /// Where the icon is: in a tray at the top of the screen unless the test moves it.
+    QRect iconAt{600, 0, 24, 24};
 };
 
 class FakeLoginItem : public LoginItem {
@@ -483,20 +485,63 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    void thePopupStaysBesideTheIconAsItGrows() {
+        launch();
+        // An icon in a tray at the bottom: the popup grows towards it.
+        tray_->iconAt = QRect(600, 576, 24, 24);
+        emit tray_->activated();
+        const QSize reading = app_->menuWindow().size();
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+        finishReads();
+        QTRY_VERIFY(app_->menuWindow().height() > reading.height());
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+    }
+
     void placement_data() {
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("anchor");
         QTest::addColumn<QPoint>("position");
-        QTest::addRow("under an icon at the top") << QRect(900, 0, 24, 24) << QPoint(752, 24);
+        const QSize menu(320, 400);
+        QTest::addRow("under an icon at the top")
+            << menu << QRect(900, 0, 24, 24) << QPoint(752, 24);
         QTest::addRow("above an icon at the bottom")
-            << QRect(900, 1056, 24, 24) << QPoint(752, 656);
-        QTest::addRow("kept off the right edge") << QRect(1900, 0, 20, 20) << QPoint(1600, 20);
-        QTest::addRow("kept off the left edge") << QRect(0, 1060, 20, 20) << QPoint(0, 660);
-        QTest::addRow("at the pointer") << QRect(500, 300, 0, 0) << QPoint(340, 300);
+            << menu << QRect(900, 1056, 24, 24) << QPoint(752, 656);
+        QTest::addRow("kept off the right edge")
+            << menu << QRect(1900, 0, 20, 20) << QPoint(1600, 20);
+        QTest::addRow("kept off the left edge") << menu << QRect(0, 1060, 20, 20) << QPoint(0, 660);
+        QTest::addRow("at the pointer") << menu << QRect(500, 300, 0, 0) << QPoint(340, 300);
+        QTest::addRow("filling the room above an icon at the bottom")
+            << QSize(320, 1056) << QRect(900, 1056, 24, 24) << QPoint(752, 0);
+        // Taller than the room above and below the icon: beside it, on the screen, clear of it.
+        QTest::addRow("taller than the room above an icon at the bottom right")
+            << QSize(320, 1060) << QRect(1896, 1056, 24, 24) << QPoint(1576, 20);
+        QTest::addRow("taller than the room below an icon at the top left")
+            << QSize(320, 1060) << QRect(0, 0, 24, 24) << QPoint(24, 0);
+        QTest::addRow("taller than the room beside the pointer")
+            << QSize(320, 900) << QRect(1000, 500, 0, 0) << QPoint(680, 50);
+        QTest::addRow("taller than the screen")
+            << QSize(320, 1200) << QRect(1896, 1056, 24, 24) << QPoint(1576, 0);
     }
     void placement() {
+        QFETCH(QSize, size);
         QFETCH(QRect, anchor);
         QFETCH(QPoint, position);
-        QCOMPARE(MenuWindow::placement(QSize(320, 400), anchor, QRect(0, 0, 1920, 1080)), position);
+        QCOMPARE(MenuWindow::placement(size, anchor, QRect(0, 0, 1920, 1080)), position);
+    }
+
+    void keptOnScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("position");
+        QTest::addRow("on the screen") << QRect(700, 400, 322, 380) << QPoint(700, 400);
+        QTest::addRow("below its bottom edge") << QRect(700, 900, 322, 380) << QPoint(700, 700);
+        QTest::addRow("beyond its right edge") << QRect(1700, 40, 322, 380) << QPoint(1598, 40);
+        QTest::addRow("above its top edge") << QRect(-20, -30, 322, 380) << QPoint(0, 0);
+        QTest::addRow("taller than the screen") << QRect(40, 300, 322, 1200) << QPoint(40, 0);
+    }
+    void keptOnScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, position);
+        QCOMPARE(MenuWindow::keptOnScreen(frame, QRect(0, 0, 1920, 1080)), position);
     }
 };
 

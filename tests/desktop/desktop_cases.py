@@ -223,6 +223,41 @@ def no_tray_close(session):
         raise Failure(f"closing its only window ended the application with status {status}")
 
 
+@case("no-tray-corner")
+def no_tray_corner(session):
+    """Without a tray, started with the pointer in the screen's bottom right corner, the menu
+    window lies on the screen with its frame, during the launch read and after it, when it has
+    grown with the report."""
+    session.move_pointer(SCREEN.right - 1, SCREEN.bottom - 1)
+    session.start_app()
+    helper = session.wait_for_read()
+
+    def on_screen(accept):
+        window = session.menu_window()
+        return window if window and accept(window) and SCREEN.contains(
+            session.framed(window)) else None
+
+    def wait_on_screen(what, accept=lambda window: True):
+        try:
+            return wait_for(what, lambda: on_screen(accept), ACT_SECONDS)
+        except Failure:
+            window = session.menu_window()
+            if window is None:
+                raise
+            raise Failure(f"{what}: the window at {session.framed(window)} with its frame runs "
+                          f"off the screen") from None
+
+    reading = wait_on_screen("the menu window opens on the screen")
+    session.screenshot("reading")
+    session.finish_read(helper)
+    try:
+        wait_on_screen(f"the menu window, {reading.rect.height} px tall while reading, grows with "
+                       "the report and stays on the screen",
+                       accept=lambda window: window.rect.height > reading.rect.height)
+    finally:
+        session.screenshot()
+
+
 @case("late-tray")
 def late_tray(session):
     """A tray that starts after the application takes up its icon, and a click on the icon opens

@@ -421,6 +421,16 @@ class Session:
                       int(info["Width"]), int(info["Height"])),
             override_redirect=info.get("Override Redirect State") == "yes")
 
+    def framed(self, window):
+        """The rectangle of `window` with the frame the window manager put around it."""
+        extents = self._run(["xprop", "-id", str(window.id), "_NET_FRAME_EXTENTS"])
+        values = extents.partition(" = ")[2].split(",")
+        if len(values) != 4:
+            return window.rect
+        left, right, top, bottom = (int(value) for value in values)
+        return Rect(window.rect.x - left, window.rect.y - top, window.rect.width + left + right,
+                    window.rect.height + top + bottom)
+
     def _visible(self, *criteria):
         ids = self._run(["xdotool", "search", "--onlyvisible", *criteria]).split()
         return [window for window in map(self._window, map(int, ids)) if window]
