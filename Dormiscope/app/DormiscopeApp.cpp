@@ -50,7 +50,7 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     });
     connect(&tray, &Tray::quitRequested, this, &DormiscopeApp::quit);
     connect(bridge_.get(), &ModelBridge::changed, this, &DormiscopeApp::rebuild);
-    connect(bridge_.get(), &ModelBridge::ticked, this, &DormiscopeApp::followTray);
+    connect(bridge_.get(), &ModelBridge::ticked, this, &DormiscopeApp::ticked);
     // Whether closing the window ends the application is decided as it closes.
     menuWindow_->installEventFilter(this);
     rebuild();
@@ -121,6 +121,15 @@ void DormiscopeApp::followTray() {
     // Qt turns this off for a popup and never on again; without a tray, closing the window
     // ends the application.
     menuWindow_->setAttribute(Qt::WA_QuitOnClose, !available);
+}
+
+void DormiscopeApp::ticked() {
+    followTray();
+    // The read age follows the clock. The popup has its texts anew each time it opens; the
+    // window shown all along has them on the tick (and lays out nothing when they stayed).
+    if (!menuWindow_->isPopup() && menuWindow_->isVisible()) {
+        menuContent_->setLines(bridge_->model().lines());
+    }
 }
 
 bool DormiscopeApp::eventFilter(QObject* watched, QEvent* event) {

@@ -69,6 +69,9 @@ private:
     /// Looks whether the desktop shows a tray, and makes the menu window a popup beside the icon
     /// when it does, else an ordinary window, shown, whose closing ends the application.
     void followTray();
+    /// The live-status tick: the tray is looked for again, and the texts that follow the clock
+    /// are brought up to date in the window shown without a tray.
+    void ticked();
     /// Brings the tray icon, the menu window and the dashboard up to date with the model.
     void rebuild();
     /// Brings the application's windows but the menu forward.

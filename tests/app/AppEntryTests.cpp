@@ -83,6 +83,8 @@ struct FakeSystem {
     std::shared_ptr<int> readToken = std::make_shared<int>();
     /// Whether a window was on screen at the first live read (the launch refresh).
     std::optional<bool> windowAtLaunch;
+    /// How far the model's clock runs ahead of the real one, in seconds.
+    std::atomic<double> clockAhead = 0;
 
     DormiscopeCore::SystemReads reads() {
         return {
@@ -109,7 +111,7 @@ struct FakeSystem {
                     report.days.resize(3);
                     return report;
                 },
-            .now = [] { return DormiscopeCore::Instant::now(); },
+            .now = [this] { return DormiscopeCore::Instant::now() + clockAhead; },
         };
     }
     /// Lets every read begun so far end.
@@ -354,6 +356,19 @@ private slots:
         QTRY_VERIFY(!app_->menuWindow().isPopup());
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(closingTheMenuWindowEndsTheApplication());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void withoutATrayTheMenuFollowsTheClock() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        const auto& model = app_->bridge().model();
+        QTRY_VERIFY(app_->menuContent().lines() == model.lines());
+        const std::string justRead = model.lines().status;
+        // Nothing but the clock changes: no live status, no read.
+        system_->clockAhead = 2 * 3600;
+        QTRY_VERIFY(app_->menuContent().lines().status != justRead);
+        QVERIFY(app_->menuContent().lines() == model.lines());
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
