@@ -35,6 +35,8 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     layout_->setSpacing(0);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     setWindowTitle(QStringLiteral("Dormiscope"));
+    // The dashboard has the same title: the role tells them apart, for window-manager rules too.
+    setWindowRole(QStringLiteral("menu"));
     setPopup(true);
 }
 

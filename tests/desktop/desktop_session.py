@@ -24,10 +24,9 @@ START_SECONDS = 30
 ACT_SECONDS = 10
 TRAY_HEIGHT = 24
 DOUBLE_CLICK_SECONDS = 0.5
-# The title of the menu window; the tray icon's context menu has none.
-MENU_TITLE = "Dormiscope"
-# The menu window is 320 px wide, the dashboard, with the same title, at least 1040.
-MENU_WIDTH_LIMIT = 640
+# The X window role of the menu window; the dashboard, with the same title, has its own, and the
+# tray icon's context menu none.
+MENU_ROLE = "menu"
 
 
 class Failure(Exception):
@@ -78,6 +77,7 @@ SCREEN = Rect(0, 0, 1024, 768)
 class Window:
     id: int
     title: str
+    role: str
     rect: Rect
     # Placed by the application itself, as popups and menus are, rather than framed and placed
     # by the window manager.
@@ -413,10 +413,16 @@ class Session:
             info[key] = value.strip()
         if info.get("Map State") != "IsViewable":
             return None
-        title = self._run(["xprop", "-id", str(id), "WM_NAME"]).partition(" = ")[2].strip()
+        # Lines such as 'WM_NAME(UTF8_STRING) = "Dormiscope"', or 'WM_WINDOW_ROLE:  not found.'
+        texts = {}
+        for line in self._run(["xprop", "-id", str(id), "WM_NAME", "WM_WINDOW_ROLE"]).splitlines():
+            name, found, value = line.partition(" = ")
+            if found:
+                texts[name.partition("(")[0]] = value.strip().strip('"')
         return Window(
             id=id,
-            title=title.strip('"'),
+            title=texts.get("WM_NAME", ""),
+            role=texts.get("WM_WINDOW_ROLE", ""),
             rect=Rect(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                       int(info["Width"]), int(info["Height"])),
             override_redirect=info.get("Override Redirect State") == "yes")
@@ -452,11 +458,9 @@ class Session:
         return self._app_windows_and_icon()[1]
 
     def menu_window(self):
-        """The menu window while it is shown, as a popup or an ordinary window. The dashboard has
-        the same title, but is never narrower than MENU_WIDTH_LIMIT."""
+        """The menu window while it is shown, as a popup or an ordinary window."""
         return next((window for window in self._app_windows_and_icon()[0]
-                     if window.title == MENU_TITLE and window.rect.width < MENU_WIDTH_LIMIT),
-                    None)
+                     if window.role == MENU_ROLE), None)
 
     def context_menu(self):
         return next((window for window in self._app_windows_and_icon()[0]
