@@ -108,15 +108,20 @@ void DormiscopeApp::followTray() {
     if (available != trayAvailable_) {
         trayAvailable_ = available;
         QGuiApplication::setQuitOnLastWindowClosed(!available);
-        // A popup beside an icon that is gone comes back as an ordinary window.
-        if (!available) menuWindow_->hide();
+        if (!available) {
+            // Without a tray the menu window is the application's only way in: an ordinary
+            // window, shown at once. A popup beside an icon that is gone comes back as one.
+            if (menuWindow_->isPopup()) {
+                menuWindow_->hide();
+                menuWindow_->setPopup(false);
+            }
+            menuWindow_->present(std::nullopt);
+        }
     }
-    // An ordinary window open when the tray appears stays one until it closes: it does not
-    // vanish under the user.
-    if (menuWindow_->isPopup() != available && !(available && menuWindow_->isVisible())) {
-        menuWindow_->setPopup(available);
-        // Without a tray the menu window is the application's only way in: shown at once.
-        if (!available) menuWindow_->present(std::nullopt);
+    // An ordinary window open when the tray came stays one until it closes: it does not vanish
+    // under the user.
+    if (available && !menuWindow_->isPopup() && !menuWindow_->isVisible()) {
+        menuWindow_->setPopup(true);
     }
     // Qt turns this off for a popup and never on again; without a tray, closing the window
     // ends the application.

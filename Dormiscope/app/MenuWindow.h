@@ -31,11 +31,10 @@ public:
     void setPopup(bool popup);
     bool isPopup() const { return popup_; }
 
-    /// Opens the window (a popup next to `anchor`, the tray icon, else next to the pointer), or
-    /// closes it when it is open.
+    /// Opens the window, a popup next to `anchor` (the tray icon; else next to the pointer), an
+    /// ordinary window where the window manager places it; or closes it when it is open.
     void toggle(std::optional<QRect> anchor);
-    /// Opens the window (a popup next to `anchor`, else next to the pointer), or brings it
-    /// forward when open.
+    /// Opens the window as `toggle` does, or brings it forward when open.
     void present(std::optional<QRect> anchor);
 
     /// Where a popup of `size` opens on `screen`: under `anchor` when that lies in the upper half

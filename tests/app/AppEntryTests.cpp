@@ -372,6 +372,19 @@ private slots:
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
+    void aTrayThatComesAndGoesLeavesTheWindowOpen() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        tray_->available = true;
+        QTRY_VERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        tray_->available = false;
+        QTRY_VERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!app_->menuWindow().isPopup());
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
     void theUsersActsLookForTheTray_data() {
         QTest::addColumn<bool>("click");
         QTest::addRow("closing the window") << false;
