@@ -101,7 +101,8 @@ def wait_for_symbol(session, icon):
 def wait_until_closed(session):
     """Waits until the menu window closes, and checks that it stays closed for a moment: the
     click on the icon that closes it must not open it again. (The application takes a click on
-    the icon just after the menu window closed for that click, so a test's next click waits.)"""
+    the icon just after the menu window closed by itself, on Escape or an action, for the click
+    that closed it, so a test's next click waits.)"""
     session.wait_for_menu_window_closed()
     if not holds_for(lambda: session.menu_window() is None, REOPEN_SECONDS):
         raise Failure("the menu window opened again just after it closed")
