@@ -229,6 +229,8 @@ private slots:
     void cleanup() {
         if (app_) finishReads();
         app_.reset();
+        // The application without a tray ends when its window closes; the next test has a tray.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void launchReadsBeforeAnyWindowShows() {
@@ -335,7 +337,6 @@ private slots:
         QVERIFY(!app_->menuWindow().isPopup());
         // The only way in: closing it ends the application.
         QVERIFY(closingTheMenuWindowEndsTheApplication());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void theMenuWindowFollowsTheTrayOnTheTick() {
@@ -356,7 +357,6 @@ private slots:
         QTRY_VERIFY(!app_->menuWindow().isPopup());
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(closingTheMenuWindowEndsTheApplication());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void withoutATrayTheMenuFollowsTheClock() {
@@ -369,7 +369,6 @@ private slots:
         system_->clockAhead = 2 * 3600;
         QTRY_VERIFY(app_->menuContent().lines().status != justRead);
         QVERIFY(app_->menuContent().lines() == model.lines());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void aTrayThatComesAndGoesLeavesTheWindowOpen() {
@@ -382,7 +381,6 @@ private slots:
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(!app_->menuWindow().isPopup());
         QVERIFY(closingTheMenuWindowEndsTheApplication());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void theUsersActsLookForTheTray_data() {
@@ -483,7 +481,6 @@ private slots:
         // No tray: the menu window is the way in.
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(!app_->menuWindow().isPopup());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
         finishReads();
 
         // Every service answers and changes nothing; the one refusal reaches the switch.
