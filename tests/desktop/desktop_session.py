@@ -10,6 +10,7 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -229,11 +230,20 @@ class Session:
 
     def __exit__(self, kind, value, traceback):
         try:
-            if kind is not None and self.display is not None:
-                self.screenshot("failed")
+            if kind is not None:
+                self.print_logs()
+                if self.display is not None:
+                    self.screenshot("failed")
         finally:
             self.close()
         return False
+
+    def print_logs(self):
+        """Prints what each process of the session printed, for a case that failed."""
+        for name in sorted(os.listdir(self.folder)):
+            if name.endswith(".log"):
+                text = self.log(name[: -len(".log")])
+                print(f"--- {name}:\n{text}" if text else f"--- {name}: nothing", file=sys.stderr)
 
     # Processes
 
