@@ -30,7 +30,8 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
                                            [this] {
                                                // Without a tray the menu window is the only way
                                                // back in: it stays.
-                                               if (menuWindow_->isPopup()) menuWindow_->hide();
+                                               if (trayAvailable_.value_or(false))
+                                                   menuWindow_->hide();
                                            },
                                        .terminate = &DormiscopeApp::quit,
                                    },
@@ -38,21 +39,22 @@ DormiscopeApp::DormiscopeApp(AppServices services, QObject* parent)
     menuWindow_->setContent(menuContent_);
 
     Tray& tray = *services_.platform.tray;
-    connect(&tray, &Tray::activated, this,
-            [this] { menuWindow_->toggle(services_.platform.tray->iconGeometry()); });
-    connect(&tray, &Tray::menuWindowRequested, this,
-            [this] { menuWindow_->present(services_.platform.tray->iconGeometry()); });
+    // A click on the icon shows that the tray is there, whatever the last look found.
+    connect(&tray, &Tray::activated, this, [this] {
+        followTray();
+        menuWindow_->toggle(services_.platform.tray->iconGeometry());
+    });
+    connect(&tray, &Tray::menuWindowRequested, this, [this] {
+        followTray();
+        menuWindow_->present(services_.platform.tray->iconGeometry());
+    });
     connect(&tray, &Tray::quitRequested, this, &DormiscopeApp::quit);
     connect(bridge_.get(), &ModelBridge::changed, this, &DormiscopeApp::rebuild);
+    connect(bridge_.get(), &ModelBridge::ticked, this, &DormiscopeApp::ticked);
+    // Whether closing the window ends the application is decided as it closes.
+    menuWindow_->installEventFilter(this);
     rebuild();
-
-    if (!tray.isAvailable()) {
-        // Without a tray the menu window is the application's only way in: an ordinary window,
-        // shown at once, whose closing ends the application.
-        menuWindow_->setPopup(false);
-        menuWindow_->present(std::nullopt);
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-    }
+    followTray();
 }
 
 DormiscopeApp::~DormiscopeApp() {
@@ -99,6 +101,46 @@ void DormiscopeApp::activateOtherWindows() {
 
 void DormiscopeApp::quit() {
     QCoreApplication::quit();
+}
+
+void DormiscopeApp::followTray() {
+    const bool available = services_.platform.tray->isAvailable();
+    if (available != trayAvailable_) {
+        trayAvailable_ = available;
+        QGuiApplication::setQuitOnLastWindowClosed(!available);
+        if (!available) {
+            // Without a tray the menu window is the application's only way in: an ordinary
+            // window, shown at once. A popup beside an icon that is gone comes back as one.
+            if (menuWindow_->isPopup()) {
+                menuWindow_->hide();
+                menuWindow_->setPopup(false);
+            }
+            menuWindow_->present(std::nullopt);
+        }
+    }
+    // An ordinary window open when the tray came stays one until it closes: it does not vanish
+    // under the user.
+    if (available && !menuWindow_->isPopup() && !menuWindow_->isVisible()) {
+        menuWindow_->setPopup(true);
+    }
+    // Qt turns this off for a popup and never on again; without a tray, closing the window
+    // ends the application.
+    menuWindow_->setAttribute(Qt::WA_QuitOnClose, !available);
+}
+
+void DormiscopeApp::ticked() {
+    followTray();
+    // The read age follows the clock. The popup has its texts anew each time it opens; the
+    // window shown all along has them on the tick (and lays out nothing when they stayed).
+    if (!menuWindow_->isPopup() && menuWindow_->isVisible()) {
+        menuContent_->setLines(bridge_->model().lines());
+    }
+}
+
+bool DormiscopeApp::eventFilter(QObject* watched, QEvent* event) {
+    // The tray may have come since the last look: then closing must not end the application.
+    if (watched == menuWindow_.get() && event->type() == QEvent::Close) followTray();
+    return QObject::eventFilter(watched, event);
 }
 
 void DormiscopeApp::rebuild() {

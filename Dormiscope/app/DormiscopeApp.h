@@ -34,6 +34,9 @@ struct AppServices {
 /// The tray application: starts the updater and the model with its launch read, its live-status
 /// tick and its wake refresh, then shows the tray icon and the menu window, and builds the
 /// closures through which the views act. The tray icon and the menu follow the model's lines.
+/// The menu window follows the tray, looked for again on each tick, click and closing: a popup
+/// beside the icon while the desktop shows a tray, else an ordinary window whose closing ends
+/// the application.
 class DormiscopeApp : public QObject {
     Q_OBJECT
 
@@ -59,7 +62,16 @@ public:
     /// Ends the application, asking nothing. A log read still running ends with it.
     static void quit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// Looks whether the desktop shows a tray, and makes the menu window a popup beside the icon
+    /// when it does, else an ordinary window, shown, whose closing ends the application.
+    void followTray();
+    /// The live-status tick: the tray is looked for again, and the texts that follow the clock
+    /// are brought up to date in the window shown without a tray.
+    void ticked();
     /// Brings the tray icon, the menu window and the dashboard up to date with the model.
     void rebuild();
     /// Brings the application's windows but the menu forward.
@@ -71,6 +83,8 @@ private:
     MenuContent* menuContent_ = nullptr;
     /// The symbol of the tray's icon.
     QString traySymbol_;
+    /// Whether the desktop showed a tray at the last look; none before the first.
+    std::optional<bool> trayAvailable_;
     QPointer<DashboardWindow> dashboardWindow_;
 };
 

@@ -5,7 +5,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -15,8 +18,15 @@ namespace Dormiscope {
 
 namespace {
 
-// A click on the tray icon that closed the popup arrives as an activation right after it.
+// A click on the tray icon that closed the popup without reaching it arrives as an activation
+// right after it.
 constexpr qint64 closingClickMilliseconds = 300;
+
+/// `start` moved as little as keeps `length` from `start` within `low` to `high` (exclusive),
+/// or `low` where it is longer.
+int keptWithin(int start, int length, int low, int high) {
+    return std::clamp(start, low, std::max(low, high - length));
+}
 
 }  // namespace
 
@@ -25,6 +35,8 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     layout_->setSpacing(0);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     setWindowTitle(QStringLiteral("Dormiscope"));
+    // The dashboard has the same title: the role tells them apart, for window-manager rules too.
+    setWindowRole(QStringLiteral("menu"));
     setPopup(true);
 }
 
@@ -52,6 +64,7 @@ void MenuWindow::setPopup(bool popup) {
 
 void MenuWindow::toggle(std::optional<QRect> anchor) {
     if (isVisible()) {
+        const QScopedValueRollback onClick(closingOnClick_, true);
         hide();
         return;
     }
@@ -67,24 +80,50 @@ void MenuWindow::present(std::optional<QRect> anchor) {
         activateWindow();
         return;
     }
-    const QRect at = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
-    const QScreen* screen = QGuiApplication::screenAt(at.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    anchor_ = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
     adjustSize();
-    if (screen) move(placement(sizeHint().expandedTo(size()), at, screen->availableGeometry()));
+    // The ordinary window is placed by the window manager, which knows its frame.
+    if (popup_) place();
     show();
     raise();
     activateWindow();
 }
 
+void MenuWindow::place() {
+    const QScreen* screen =
+        popup_ ? QGuiApplication::screenAt(anchor_.center()) : QWidget::screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (popup_) {
+        move(placement(sizeHint().expandedTo(size()), anchor_, screen->availableGeometry()));
+    } else {
+        move(keptOnScreen(frameGeometry(), screen->availableGeometry()));
+    }
+}
+
 QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
+    // Room on each side of the anchor; an empty anchor (the pointer) lies just before its edges.
+    const int above = anchor.top() - screen.top();
+    const int below = screen.bottom() - anchor.bottom();
+    const int left = anchor.left() - screen.left();
+    const int right = screen.right() - anchor.right();
     // Centres from the edges' sum: QRect::center() rounds an even width down by one.
-    const bool below = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
-    int x = anchor.x() + (anchor.width() - size.width()) / 2;
-    int y = below ? anchor.bottom() + 1 : anchor.top() - size.height();
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {x, y};
+    const bool under = 2 * anchor.y() + anchor.height() < 2 * screen.y() + screen.height();
+    const int x = keptWithin(anchor.x() + (anchor.width() - size.width()) / 2, size.width(),
+                             screen.left(), screen.right() + 1);
+    const int y = under ? anchor.bottom() + 1 : anchor.top() - size.height();
+    if (size.height() <= (under ? below : above)) return {x, y};
+    const int level = keptWithin(anchor.y() + (anchor.height() - size.height()) / 2, size.height(),
+                                 screen.top(), screen.bottom() + 1);
+    if (size.width() <= std::max(left, right)) {
+        return {right >= left ? anchor.right() + 1 : anchor.left() - size.width(), level};
+    }
+    return {x, keptWithin(y, size.height(), screen.top(), screen.bottom() + 1)};
+}
+
+QPoint MenuWindow::keptOnScreen(QRect frame, QRect screen) {
+    return {keptWithin(frame.x(), frame.width(), screen.left(), screen.right() + 1),
+            keptWithin(frame.y(), frame.height(), screen.top(), screen.bottom() + 1)};
 }
 
 void MenuWindow::paintEvent(QPaintEvent*) {
@@ -104,9 +143,32 @@ bool MenuWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void MenuWindow::mousePressEvent(QMouseEvent* event) {
+    // A popup closes on a press outside it, which it takes from everyone else: from the tray
+    // icon too, unless Qt hands it on, which a press on the icon must not be, or it would open
+    // the popup again at once.
+    const bool outside = !rect().contains(event->position().toPoint());
+    if (popup_ && outside && anchor_.contains(event->globalPosition().toPoint())) {
+        setAttribute(Qt::WA_NoMouseReplay);
+    }
+    const QScopedValueRollback onClick(closingOnClick_, popup_ && outside);
+    QWidget::mousePressEvent(event);
+}
+
+void MenuWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The content grows when a report arrives, and shrinks.
+    if (isVisible()) place();
+}
+
 void MenuWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) sinceHidden_.start();
+    if (event->spontaneous()) return;
+    if (!popup_ || closingOnClick_) {
+        sinceHidden_.invalidate();
+    } else {
+        sinceHidden_.start();
+    }
 }
 
 }  // namespace Dormiscope

@@ -13,9 +13,10 @@ namespace Dormiscope {
 
 /// The small window that opens from the tray icon and holds the menu's content. With a tray it is
 /// a frameless popup next to the icon that closes when the user clicks elsewhere (or when another
-/// window takes the focus); without one it
-/// is an ordinary small window. The popup has a hairline frame, since nothing else sets it off
-/// from what lies behind it.
+/// window takes the focus); without one it is an ordinary small window, placed by the window
+/// manager. The popup has a hairline frame, since nothing else sets it off from what lies behind
+/// it. Whenever its size changes while it is shown, the popup is placed again beside the icon,
+/// and the ordinary window moved as little as keeps it on the screen.
 class MenuWindow : public QWidget {
     Q_OBJECT
 
@@ -30,28 +31,44 @@ public:
     void setPopup(bool popup);
     bool isPopup() const { return popup_; }
 
-    /// Opens the window next to `anchor` (the tray icon; else next to the pointer), or closes
-    /// it when it is open.
+    /// Opens the window, a popup next to `anchor` (the tray icon; else next to the pointer), an
+    /// ordinary window where the window manager places it; or closes it when it is open.
     void toggle(std::optional<QRect> anchor);
-    /// Opens the window next to `anchor` (or the pointer), or brings it forward when open.
+    /// Opens the window as `toggle` does, or brings it forward when open.
     void present(std::optional<QRect> anchor);
 
-    /// Where a window of `size` opens: under `anchor` when that lies in the upper half of
-    /// `screen`, else above it, centred on it, and moved as little as needed to lie within
-    /// `screen`.
+    /// Where a popup of `size` opens on `screen`: under `anchor` when that lies in the upper half
+    /// of the screen, else above it, centred on it and moved along it as little as keeps it
+    /// within the screen. Taller than the room there, it stands beside the anchor instead, on the
+    /// side with more room, level with it as far as the screen lets; it covers the anchor only
+    /// where no side has room.
     static QPoint placement(QSize size, QRect anchor, QRect screen);
+    /// Where a window whose frame is `frame` stands once moved as little as keeps it within
+    /// `screen`; its top left corner stays on the screen when it is larger.
+    static QPoint keptOnScreen(QRect frame, QRect screen);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    /// Places the shown window for its size: the popup beside its anchor, the ordinary window
+    /// on the screen.
+    void place();
+
     QVBoxLayout* layout_;
     QPointer<QWidget> content_;
     bool popup_ = false;
-    /// Since the popup last closed: the click on the tray icon that closes an open popup arrives
-    /// after the popup has already closed itself on that click.
+    /// Where the popup opened last: the tray icon, or the pointer.
+    QRect anchor_;
+    /// The window closes on a click that it saw itself: no click on the tray icon follows.
+    bool closingOnClick_ = false;
+    /// Since the popup last closed by itself (on Escape, an action or the focus going
+    /// elsewhere): where the click that closed it did not reach the popup, that click reaches
+    /// the tray icon after the popup has closed.
     QElapsedTimer sinceHidden_;
 };
 

@@ -32,7 +32,10 @@ ModelBridge::ModelBridge(DormiscopeCore::SystemReads reads, DormiscopeCore::Cale
     timer_.setInterval(tick);
     // The tick may come a little late so that the system can bundle it with other wake-ups.
     timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { model_->tick(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        model_->tick();
+        emit ticked();
+    });
 }
 
 ModelBridge::~ModelBridge() {

@@ -37,6 +37,8 @@ signals:
     /// The live status, the report or the selected day changed; emitted at most once per turn of
     /// the event loop, after the changes of that turn.
     void changed();
+    /// The live-status tick fired: texts that follow the clock are due again.
+    void ticked();
 
 private:
     struct Mailbox;

@@ -42,6 +42,7 @@ DashboardWindow::DashboardWindow(DashboardActions actions, Workspace& workspace,
     setAttribute(Qt::WA_DeleteOnClose);
     // The product name, not a text to translate.
     setWindowTitle(QStringLiteral("Dormiscope"));
+    setWindowRole(QStringLiteral("dashboard"));
     resize(defaultSize);
     setCentralWidget(view_);
 

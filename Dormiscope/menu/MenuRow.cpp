@@ -67,6 +67,13 @@ void MenuRow::leaveEvent(QEvent* event) {
     setHovering(false);
 }
 
+void MenuRow::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    // A window that closes under the pointer (on Escape, or on a click on this row) sends no
+    // leave: the row would still be lit when the window opens again elsewhere.
+    setHovering(false);
+}
+
 void MenuRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -8,7 +8,7 @@ namespace Dormiscope {
 
 /// One action row of the menu: a title, a flexible space and a shortcut text, as one button
 /// whose whole rectangle is its hit area. Under the pointer it turns the highlight colour with
-/// white text.
+/// white text, until the pointer leaves or the row's window hides.
 class MenuRow : public QAbstractButton {
     Q_OBJECT
 
@@ -31,6 +31,7 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "Dormiscope/app/DormiscopeApp.h"
 #include "Dormiscope/views/Icons.h"
@@ -20,13 +21,13 @@ namespace {
 /// A tray that records the icons it is handed and is clicked by the test.
 class FakeTray : public Tray {
 public:
-    explicit FakeTray(bool available) : available_(available) {}
-    bool isAvailable() const override { return available_; }
+    explicit FakeTray(bool available) : available(available) {}
+    bool isAvailable() const override { return available; }
     void setIcon(const QIcon& shown) override {
         icon = shown;
         ++icons;
     }
-    std::optional<QRect> iconGeometry() const override { return QRect(600, 0, 24, 24); }
+    std::optional<QRect> iconGeometry() const override { return iconAt; }
 
     /// The symbol whose tray icon is shown, empty for any other icon.
     QString symbol() const {
@@ -41,9 +42,10 @@ public:
     QIcon icon;
     /// How many icons it was handed.
     int icons = 0;
-
-private:
-    bool available_;
+    /// Whether the desktop shows a tray.
+    bool available;
+    /// Where the icon is: in a tray at the top of the screen unless the test moves it.
+    QRect iconAt{600, 0, 24, 24};
 };
 
 class FakeLoginItem : public LoginItem {
@@ -82,6 +84,8 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
     /// Whether a window was on screen when the launch refresh asked for the time, on the main
     /// thread.
     std::optional<bool> windowAtLaunch;
+    /// How far the model's clock runs ahead of the real one, in seconds.
+    std::atomic<double> clockAhead = 0;
 
     DormiscopeCore::SystemReads reads() {
         return {
@@ -110,7 +114,7 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
                             visible = visible || window->isVisible();
                         self->windowAtLaunch = visible;
                     }
-                    return DormiscopeCore::Instant::now();
+                    return DormiscopeCore::Instant::now() + self->clockAhead;
                 },
         };
     }
@@ -193,6 +197,27 @@ private:
         QTRY_VERIFY(!app_->bridge().model().readTask());
     }
 
+    /// Where the menu window stands as a popup beside the tray's icon.
+    QPoint besideTheIcon() {
+        const MenuWindow& window = app_->menuWindow();
+        return MenuWindow::placement(window.size(), *tray_->iconGeometry(),
+                                     window.screen()->availableGeometry());
+    }
+
+    /// Closes the menu window inside the event loop, where alone Qt ends an application whose
+    /// last window closed; answers whether that asked the application to end.
+    bool closingTheMenuWindowEndsTheApplication() {
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool ends = false;
+        QTimer::singleShot(0, qApp, [&] {
+            app_->menuWindow().close();
+            ends = lastClosed.count() == 1 && QGuiApplication::quitOnLastWindowClosed();
+            QCoreApplication::exit();
+        });
+        QApplication::exec();
+        return ends;
+    }
+
     std::shared_ptr<FakeSystem> system_;
     std::unique_ptr<DormiscopeApp> app_;
     FakeTray* tray_ = nullptr;
@@ -208,6 +233,8 @@ private slots:
     void cleanup() {
         if (app_) finishReads();
         app_.reset();
+        // The application without a tray ends when its window closes; the next test has a tray.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void launchReadsBeforeAnyWindowShows() {
@@ -266,9 +293,7 @@ private slots:
         emit tray_->activated();
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(app_->menuWindow().isPopup());
-        QCOMPARE(app_->menuWindow().pos(),
-                 MenuWindow::placement(app_->menuWindow().size(), *tray_->iconGeometry(),
-                                       app_->menuWindow().screen()->availableGeometry()));
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
         QCOMPARE(refreshes_, 1);
         // The live status the showing read brings rebuilds the open menu: no new showing.
         QTRY_COMPARE(tray_->symbol(), QStringLiteral("cup.and.heat.waves"));
@@ -287,6 +312,20 @@ private slots:
         QCOMPARE(system_->logs(), 1);
     }
 
+    void aClickThatClosesThePopupIsOneClick() {
+        launchAndLoad();
+        MenuWindow& window = app_->menuWindow();
+        emit tray_->activated();
+        QVERIFY(window.isVisible());
+        // The press on the icon goes to the open popup, which closes on it; the icon never sees
+        // it, so a second click at once is the user's own and opens the popup again.
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          window.mapFromGlobal(tray_->iconGeometry()->center()));
+        QVERIFY(!window.isVisible());
+        emit tray_->activated();
+        QVERIFY(window.isVisible());
+    }
+
     void eachWakeRefreshesOnce() {
         launchAndLoad();
         emit wake_->didWake();
@@ -302,8 +341,83 @@ private slots:
         launch(std::chrono::hours(1), false);
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(!app_->menuWindow().isPopup());
-        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
+        // The only way in: closing it ends the application.
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
+    }
+
+    void theMenuWindowFollowsTheTrayOnTheTick() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        // The tray comes while the window is open: the window stays, but no longer ends the
+        // application when it closes.
+        tray_->available = true;
+        QTRY_VERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!closingTheMenuWindowEndsTheApplication());
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(app_->menuWindow().isPopup());
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+        // The tray goes: the window is the way in again.
+        tray_->available = false;
+        QTRY_VERIFY(!app_->menuWindow().isPopup());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
+    }
+
+    void withoutATrayTheMenuFollowsTheClock() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        const auto& model = app_->bridge().model();
+        QTRY_VERIFY(app_->menuContent().lines() == model.lines());
+        const std::string justRead = model.lines().status;
+        // Nothing but the clock changes: no live status, no read.
+        system_->clockAhead = 2 * 3600;
+        QTRY_VERIFY(app_->menuContent().lines().status != justRead);
+        QVERIFY(app_->menuContent().lines() == model.lines());
+    }
+
+    void aTrayThatComesAndGoesLeavesTheWindowOpen() {
+        launch(std::chrono::milliseconds(10), false);
+        finishReads();
+        tray_->available = true;
+        QTRY_VERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        tray_->available = false;
+        QTRY_VERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!app_->menuWindow().isPopup());
+        QVERIFY(closingTheMenuWindowEndsTheApplication());
+    }
+
+    void theUsersActsLookForTheTray_data() {
+        QTest::addColumn<bool>("click");
+        QTest::addRow("closing the window") << false;
+        QTest::addRow("a click on the icon") << true;
+    }
+    void theUsersActsLookForTheTray() {
+        QFETCH(bool, click);
+        // No tick comes: the tray that came since launch is found by what the user does.
+        launch(std::chrono::hours(1), false);
+        finishReads();
+        tray_->available = true;
+        if (!click) {
+            QVERIFY(!closingTheMenuWindowEndsTheApplication());
+            return;
+        }
+        // The first click closes the open window, the second opens the popup beside the icon.
+        emit tray_->activated();
+        QVERIFY(!app_->menuWindow().isVisible());
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(app_->menuWindow().isPopup());
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    }
+
+    void withATrayClosingTheMenuEndsNothing() {
+        launchAndLoad();
+        emit tray_->activated();
+        QVERIFY(app_->menuWindow().isVisible());
+        QVERIFY(!closingTheMenuWindowEndsTheApplication());
     }
 
     void actionsReachTheModelAndTheServices() {
@@ -373,7 +487,6 @@ private slots:
         // No tray: the menu window is the way in.
         QVERIFY(app_->menuWindow().isVisible());
         QVERIFY(!app_->menuWindow().isPopup());
-        QGuiApplication::setQuitOnLastWindowClosed(false);
         finishReads();
 
         // Every service answers and changes nothing; the refusals reach the switch.
@@ -403,20 +516,63 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    void thePopupStaysBesideTheIconAsItGrows() {
+        launch();
+        // An icon in a tray at the bottom: the popup grows towards it.
+        tray_->iconAt = QRect(600, 576, 24, 24);
+        emit tray_->activated();
+        const QSize reading = app_->menuWindow().size();
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+        finishReads();
+        QTRY_VERIFY(app_->menuWindow().height() > reading.height());
+        QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+    }
+
     void placement_data() {
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<QRect>("anchor");
         QTest::addColumn<QPoint>("position");
-        QTest::addRow("under an icon at the top") << QRect(900, 0, 24, 24) << QPoint(752, 24);
+        const QSize menu(320, 400);
+        QTest::addRow("under an icon at the top")
+            << menu << QRect(900, 0, 24, 24) << QPoint(752, 24);
         QTest::addRow("above an icon at the bottom")
-            << QRect(900, 1056, 24, 24) << QPoint(752, 656);
-        QTest::addRow("kept off the right edge") << QRect(1900, 0, 20, 20) << QPoint(1600, 20);
-        QTest::addRow("kept off the left edge") << QRect(0, 1060, 20, 20) << QPoint(0, 660);
-        QTest::addRow("at the pointer") << QRect(500, 300, 0, 0) << QPoint(340, 300);
+            << menu << QRect(900, 1056, 24, 24) << QPoint(752, 656);
+        QTest::addRow("kept off the right edge")
+            << menu << QRect(1900, 0, 20, 20) << QPoint(1600, 20);
+        QTest::addRow("kept off the left edge") << menu << QRect(0, 1060, 20, 20) << QPoint(0, 660);
+        QTest::addRow("at the pointer") << menu << QRect(500, 300, 0, 0) << QPoint(340, 300);
+        QTest::addRow("filling the room above an icon at the bottom")
+            << QSize(320, 1056) << QRect(900, 1056, 24, 24) << QPoint(752, 0);
+        // Taller than the room above and below the icon: beside it, on the screen, clear of it.
+        QTest::addRow("taller than the room above an icon at the bottom right")
+            << QSize(320, 1060) << QRect(1896, 1056, 24, 24) << QPoint(1576, 20);
+        QTest::addRow("taller than the room below an icon at the top left")
+            << QSize(320, 1060) << QRect(0, 0, 24, 24) << QPoint(24, 0);
+        QTest::addRow("taller than the room beside the pointer")
+            << QSize(320, 900) << QRect(1000, 500, 0, 0) << QPoint(680, 50);
+        QTest::addRow("taller than the screen")
+            << QSize(320, 1200) << QRect(1896, 1056, 24, 24) << QPoint(1576, 0);
     }
     void placement() {
+        QFETCH(QSize, size);
         QFETCH(QRect, anchor);
         QFETCH(QPoint, position);
-        QCOMPARE(MenuWindow::placement(QSize(320, 400), anchor, QRect(0, 0, 1920, 1080)), position);
+        QCOMPARE(MenuWindow::placement(size, anchor, QRect(0, 0, 1920, 1080)), position);
+    }
+
+    void keptOnScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("position");
+        QTest::addRow("on the screen") << QRect(700, 400, 322, 380) << QPoint(700, 400);
+        QTest::addRow("below its bottom edge") << QRect(700, 900, 322, 380) << QPoint(700, 700);
+        QTest::addRow("beyond its right edge") << QRect(1700, 40, 322, 380) << QPoint(1598, 40);
+        QTest::addRow("above its top edge") << QRect(-20, -30, 322, 380) << QPoint(0, 0);
+        QTest::addRow("taller than the screen") << QRect(40, 300, 322, 1200) << QPoint(40, 0);
+    }
+    void keptOnScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, position);
+        QCOMPARE(MenuWindow::keptOnScreen(frame, QRect(0, 0, 1920, 1080)), position);
     }
 };
 

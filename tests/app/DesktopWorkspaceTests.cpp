@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Dormiscope/platform/linux/DesktopWorkspace.h"
+#include "Dormiscope/platform/linux/SoftwareCentreUpdater.h"
 #include "DormiscopeCore/lines/SettingsLink.h"
 
 using Dormiscope::DesktopWorkspace;
@@ -16,7 +17,7 @@ class DesktopWorkspaceTests : public QObject {
 private:
     QTemporaryDir folder_;
     QByteArray path_;
-    QList<QUrl> opened_;
+    QStringList opened_;
 
     void addProgram(const QString& name, const QByteArray& body) {
         QFile script(folder_.filePath(name));
@@ -27,10 +28,17 @@ private:
     }
 
     DesktopWorkspace workspace(const QString& desktop) {
-        return DesktopWorkspace(desktop, [this](const QUrl& url) {
+        return DesktopWorkspace(desktop, [this](const QString& url) {
             opened_ << url;
             return true;
         });
+    }
+
+    /// The desktop has a handler for every URL scheme.
+    void registerHandler() {
+        QFile handler(folder_.filePath("handler"));
+        QVERIFY(handler.open(QIODevice::WriteOnly));
+        handler.write("org.gnome.Software.desktop\n");
     }
 
     QString ran() const {
@@ -67,6 +75,8 @@ private slots:
         qputenv("PATH", QFile::encodeName(folder_.path()));
         // PATH holds only the fakes, so they use nothing but the shell's own commands.
         const QByteArray folder = QFile::encodeName(folder_.path());
+        addProgram(QStringLiteral("xdg-open"),
+                   "printf '%s\\n' xdg-open \"$@\" > '" + folder + "/ran'\n");
         // Names the handler of a URL scheme as the file "handler" says; none without it.
         addProgram(QStringLiteral("xdg-mime"), "if [ -f '" + folder +
                                                    "/handler' ]; then read -r h < '" + folder +
@@ -158,16 +168,42 @@ private slots:
         auto desktop = workspace(QStringLiteral("GNOME"));
         QVERIFY(desktop.open(QStringLiteral("https://example.org/a b")));
         QVERIFY(desktop.open(QStringLiteral("file:///tmp/autostart")));
-        QFile handler(folder_.filePath("handler"));
-        QVERIFY(handler.open(QIODevice::WriteOnly));
-        handler.write("org.gnome.Software.desktop\n");
-        handler.close();
+        registerHandler();
         QVERIFY(desktop.open(QStringLiteral("appstream://org.example.App")));
-        QCOMPARE(opened_, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/a b")),
-                                       QUrl(QStringLiteral("file:///tmp/autostart")),
-                                       QUrl(QStringLiteral("appstream://org.example.App"))}));
+        QCOMPARE(opened_, (QStringList{QStringLiteral("https://example.org/a%20b"),
+                                       QStringLiteral("file:///tmp/autostart"),
+                                       QStringLiteral("appstream://org.example.App")}));
+    }
+
+    void linksReachTheDesktopsOpener_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("handed");
+        // An application id is no host name: its case is part of it.
+        QTest::addRow("the software centre's page") << "appstream://org.dormiscope.Dormiscope"
+                                                    << "appstream://org.dormiscope.Dormiscope";
+        QTest::addRow("a web page") << "https://example.org/Sleep%20Log?Day=1"
+                                    << "https://example.org/Sleep%20Log?Day=1";
+        QTest::addRow("a folder") << "file:///tmp/Open at Login"
+                                  << "file:///tmp/Open%20at%20Login";
+    }
+    void linksReachTheDesktopsOpener() {
+        QFETCH(QString, url);
+        QFETCH(QString, handed);
+        registerHandler();
+        QVERIFY(DesktopWorkspace(QStringLiteral("GNOME")).open(url));
+        QTRY_COMPARE(ran(), "xdg-open\n" + handed + "\n");
+    }
+
+    void anUpdateCheckOpensTheApplicationsPage() {
+        registerHandler();
+        DesktopWorkspace desktop(QStringLiteral("GNOME"));
+        Dormiscope::SoftwareCentreUpdater updater(
+            desktop, QStringLiteral("org.dormiscope.Dormiscope"), QStringLiteral("1.0"));
+        updater.checkForUpdates();
+        QTRY_COMPARE(ran(), QStringLiteral("xdg-open\nappstream://org.dormiscope.Dormiscope\n"));
+        QVERIFY(!updater.dialog());
     }
 };
 
-QTEST_GUILESS_MAIN(DesktopWorkspaceTests)
+QTEST_MAIN(DesktopWorkspaceTests)
 #include "DesktopWorkspaceTests.moc"

@@ -102,6 +102,7 @@ private slots:
     void actionsRunInOrder();
     void openedOncePerShowing();
     void hoverHighlightsARow();
+    void aHoverEndsWhenTheWindowHides();
     void rebuildKeepsTheLoginItemRow();
     void followsTheAppearance();
 
@@ -389,6 +390,34 @@ void MenuContentTests::hoverHighlightsARow() {
                  .pixelColor(row->width() / 2, row->height() - 3)
                  .alpha(),
              0);
+}
+
+void MenuContentTests::aHoverEndsWhenTheWindowHides() {
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    content.show();
+    const QList<MenuRow*> rows = content.menuRows();
+    const auto enter = [](MenuRow* row) {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(row, &event);
+    };
+    const auto lit = [&rows] {
+        QList<MenuRow*> hovering;
+        for (MenuRow* row : rows) {
+            if (row->hovering()) hovering.append(row);
+        }
+        return hovering;
+    };
+    // Escape, or a click on a row, closes the window under the pointer: no leave comes.
+    enter(rows.last());
+    content.hide();
+    QCOMPARE(lit(), QList<MenuRow*>{});
+    content.show();
+    QCOMPARE(lit(), QList<MenuRow*>{});
+    enter(rows.first());
+    QCOMPARE(lit(), QList<MenuRow*>{rows.first()});
+    QCOMPARE(rows.last()->backgroundColor().alpha(), 0);
 }
 
 void MenuContentTests::rebuildKeepsTheLoginItemRow() {

@@ -26,6 +26,26 @@ private slots:
         actions[2]->trigger();
         QCOMPARE(quit.count(), 1);
     }
+
+    void clicksOnTheIcon_data() {
+        QTest::addColumn<QList<QSystemTrayIcon::ActivationReason>>("reasons");
+        QTest::addColumn<int>("clicks");
+        QTest::addRow("a click") << QList{QSystemTrayIcon::Trigger} << 1;
+        QTest::addRow("a double click")
+            << QList{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick} << 1;
+        // Its first click went to the open menu window and closed it.
+        QTest::addRow("a double click that closed the menu window")
+            << QList{QSystemTrayIcon::DoubleClick} << 1;
+        QTest::addRow("a right click") << QList{QSystemTrayIcon::Context} << 0;
+    }
+    void clicksOnTheIcon() {
+        QFETCH(QList<QSystemTrayIcon::ActivationReason>, reasons);
+        QFETCH(int, clicks);
+        SystemTray tray;
+        QSignalSpy activated(&tray, &Tray::activated);
+        for (const auto reason : reasons) emit tray.icon().activated(reason);
+        QCOMPARE(activated.count(), clicks);
+    }
 };
 
 QTEST_MAIN(SystemTrayTests)

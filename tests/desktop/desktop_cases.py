@@ -26,6 +26,11 @@ MAX_GAP = 4
 # A click on the icon that closes the menu window must not open it again; that would happen at
 # once.
 REOPEN_SECONDS = 1
+# The menu's row highlight, light and dark.
+HIGHLIGHT_COLOURS = ((10, 100, 214), (10, 132, 255))
+# The last action row, "Quit Dormiscope", is 28 px tall and ends 9 px above the menu window's
+# bottom edge (its frame and margins); this many pixels above that edge lie within it.
+LAST_ROW_FROM_BOTTOM = 22
 
 CASES = {}
 
@@ -96,7 +101,8 @@ def wait_for_symbol(session, icon):
 def wait_until_closed(session):
     """Waits until the menu window closes, and checks that it stays closed for a moment: the
     click on the icon that closes it must not open it again. (The application takes a click on
-    the icon just after the menu window closed for that click, so a test's next click waits.)"""
+    the icon just after the menu window closed by itself, on Escape or an action, for the click
+    that closed it, so a test's next click waits.)"""
     session.wait_for_menu_window_closed()
     if not holds_for(lambda: session.menu_window() is None, REOPEN_SECONDS):
         raise Failure("the menu window opened again just after it closed")
@@ -142,7 +148,25 @@ def popup(session, edge):
     session.wait_for_menu_window_closed()
 
 
+@case("popup-reopen")
+def popup_reopen(session):
+    """A click on the icon closes the menu window; a second click just after it, as quick as the
+    second click of a double click, opens it again."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    session.wait_for_menu_window()
+    session.click_window(icon)
+    session.wait_for_menu_window_closed()
+    session.click_window(icon, soon=True)
+    try:
+        wait_beside(session, icon, "bottom", "a click just after the closing one opens the menu "
+                    "window again")
+    finally:
+        session.screenshot()
+
+
 @case("popup-after-report-top", edge="top")
+@case("popup-after-report-bottom", edge="bottom")
 def popup_after_report(session, edge):
     """Opened during the launch read, the menu window grows when the report arrives and still
     stands beside the icon, on the screen."""
@@ -199,6 +223,143 @@ def quit_mid_read(session):
     except Failure:
         raise Failure(f"still running after the application quit: {session.started_by_app()}") \
             from None
+
+
+@case("no-tray-close")
+def no_tray_close(session):
+    """Without a tray the menu window is an ordinary window, and closing it ends the application
+    with status 0."""
+    # Without a tray the window opens by the pointer.
+    session.move_pointer(*SCREEN.center)
+    session.start_app()
+    session.read_log()
+    window = session.wait_for_menu_window()
+    if window.override_redirect:
+        raise Failure(f"without a tray the menu window at {window.rect} is a popup")
+    session.screenshot()
+
+    session.focus(window)
+    session.key("alt+F4")
+    session.wait_for_menu_window_closed()
+    status = session.wait_for_exit(ACT_SECONDS, "after its only window closed")
+    if status != 0:
+        raise Failure(f"closing its only window ended the application with status {status}")
+
+
+@case("no-tray-corner")
+def no_tray_corner(session):
+    """Without a tray, started with the pointer in the screen's bottom right corner, the menu
+    window lies on the screen with its frame, during the launch read and after it, when it has
+    grown with the report."""
+    session.move_pointer(SCREEN.right - 1, SCREEN.bottom - 1)
+    session.start_app()
+    helper = session.wait_for_read()
+
+    def on_screen(accept):
+        window = session.menu_window()
+        return window if window and accept(window) and SCREEN.contains(
+            session.framed(window)) else None
+
+    def wait_on_screen(what, accept=lambda window: True):
+        try:
+            return wait_for(what, lambda: on_screen(accept), ACT_SECONDS)
+        except Failure:
+            window = session.menu_window()
+            if window is None:
+                raise
+            raise Failure(f"{what}: the window at {session.framed(window)} with its frame runs "
+                          f"off the screen") from None
+
+    reading = wait_on_screen("the menu window opens on the screen")
+    session.screenshot("reading")
+    session.finish_read(helper)
+    try:
+        wait_on_screen(f"the menu window, {reading.rect.height} px tall while reading, grows with "
+                       "the report and stays on the screen",
+                       accept=lambda window: window.rect.height > reading.rect.height)
+    finally:
+        session.screenshot()
+
+
+@case("late-tray")
+def late_tray(session):
+    """A tray that starts after the application takes up its icon, and a click on the icon opens
+    the menu window as a popup beside it."""
+    session.move_pointer(*SCREEN.center)
+    session.start_app()
+    session.read_log()
+    session.wait_for_menu_window()
+
+    session.start_tray("bottom")
+    icon = session.wait_for_icon()
+    wait_for_symbol(session, icon)
+    # The window opened while there was no tray may still be open; a click on the icon may close
+    # it first.
+    if session.menu_window():
+        session.click_window(icon)
+
+        def closed_or_popup():
+            window = session.menu_window()
+            return window is None or window.override_redirect
+
+        wait_for("a click on the icon closes the open menu window or shows it as a popup",
+                 closed_or_popup, ACT_SECONDS)
+    if not session.menu_window():
+        session.click_window(icon)
+    try:
+        wait_beside(session, icon, "bottom")
+    finally:
+        session.screenshot()
+
+
+def is_highlight(pixel):
+    return any(all(abs(a - b) <= 2 for a, b in zip(pixel, colour)) for colour in HIGHLIGHT_COLOURS)
+
+
+def lit_row(picture, window):
+    """The lit action row of the menu window in `picture`, or None."""
+    lit = picture.bounds(window.rect, is_highlight)
+    return lit if lit and lit.width > window.rect.width // 2 else None
+
+
+def hover_row(session, window, y):
+    """Moves the pointer onto the row of the menu window at height `y` and returns the row, once
+    it is lit."""
+    session.move_pointer(window.rect.center[0], y)
+
+    def lit():
+        row = lit_row(session.grab(), window)
+        return row if row and row.y <= y < row.bottom else None
+
+    return wait_for(f"the row under the pointer at {window.rect.center[0]},{y} lights up", lit,
+                    ACT_SECONDS)
+
+
+@case("row-highlight-escape", closing="Escape")
+@case("row-highlight-click", closing="a click on Open Dashboard…")
+def row_highlight(session, closing):
+    """A row lit under the pointer is no longer lit when the menu window opens again, with the
+    pointer on the icon, after `closing` closed it."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    last = hover_row(session, window, window.rect.bottom - LAST_ROW_FROM_BOTTOM)
+    if closing == "Escape":
+        session.key("Escape")
+    else:
+        # "Open Dashboard…", three rows above the last, opens the dashboard and closes the menu.
+        row = hover_row(session, window, last.center[1] - 3 * last.height)
+        session.click(*row.center)
+    wait_until_closed(session)
+
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    picture = session.settled_grab(window.rect)
+    session.screenshot()
+    lit = lit_row(picture, window)
+    if lit:
+        raise Failure(f"the row at {lit} is still lit after {closing} closed the menu window, "
+                      f"which opened again with the pointer on the icon at {icon.rect}")
 
 
 def main():

@@ -10,6 +10,7 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -24,10 +25,9 @@ START_SECONDS = 30
 ACT_SECONDS = 10
 TRAY_HEIGHT = 24
 DOUBLE_CLICK_SECONDS = 0.5
-# The title of the menu window; the tray icon's context menu has none.
-MENU_TITLE = "Dormiscope"
-# The menu window is 320 px wide, the dashboard, with the same title, at least 1040.
-MENU_WIDTH_LIMIT = 640
+# The X window role of the menu window; the dashboard, with the same title, has its own, and the
+# tray icon's context menu none.
+MENU_ROLE = "menu"
 
 
 class Failure(Exception):
@@ -78,6 +78,7 @@ SCREEN = Rect(0, 0, 1024, 768)
 class Window:
     id: int
     title: str
+    role: str
     rect: Rect
     # Placed by the application itself, as popups and menus are, rather than framed and placed
     # by the window manager.
@@ -165,6 +166,23 @@ class Screenshot:
         return sum(1 for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
                    if matches(self.pixel(x, y)))
 
+    def bounds(self, rect, matches):
+        """The smallest rectangle around the pixels within `rect` that satisfy `matches`, or
+        None."""
+        found = [(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
+                 if matches(self.pixel(x, y))]
+        if not found:
+            return None
+        xs = [x for x, _ in found]
+        ys = [y for _, y in found]
+        return Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+    def region(self, rect):
+        """The pixels within `rect`, row by row."""
+        row = 3 * self.width
+        return b"".join(self.pixels[y * row + 3 * rect.x : y * row + 3 * rect.right]
+                        for y in range(rect.y, rect.bottom))
+
     def save_png(self, path):
         def chunk(kind, data):
             body = kind + data
@@ -212,11 +230,20 @@ class Session:
 
     def __exit__(self, kind, value, traceback):
         try:
-            if kind is not None and self.display is not None:
-                self.screenshot("failed")
+            if kind is not None:
+                self.print_logs()
+                if self.display is not None:
+                    self.screenshot("failed")
         finally:
             self.close()
         return False
+
+    def print_logs(self):
+        """Prints what each process of the session printed, for a case that failed."""
+        for name in sorted(os.listdir(self.folder)):
+            if name.endswith(".log"):
+                text = self.log(name[: -len(".log")])
+                print(f"--- {name}:\n{text}" if text else f"--- {name}: nothing", file=sys.stderr)
 
     # Processes
 
@@ -402,13 +429,29 @@ class Session:
             info[key] = value.strip()
         if info.get("Map State") != "IsViewable":
             return None
-        title = self._run(["xprop", "-id", str(id), "WM_NAME"]).partition(" = ")[2].strip()
+        # Lines such as 'WM_NAME(UTF8_STRING) = "Dormiscope"', or 'WM_WINDOW_ROLE:  not found.'
+        texts = {}
+        for line in self._run(["xprop", "-id", str(id), "WM_NAME", "WM_WINDOW_ROLE"]).splitlines():
+            name, found, value = line.partition(" = ")
+            if found:
+                texts[name.partition("(")[0]] = value.strip().strip('"')
         return Window(
             id=id,
-            title=title.strip('"'),
+            title=texts.get("WM_NAME", ""),
+            role=texts.get("WM_WINDOW_ROLE", ""),
             rect=Rect(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                       int(info["Width"]), int(info["Height"])),
             override_redirect=info.get("Override Redirect State") == "yes")
+
+    def framed(self, window):
+        """The rectangle of `window` with the frame the window manager put around it."""
+        extents = self._run(["xprop", "-id", str(window.id), "_NET_FRAME_EXTENTS"])
+        values = extents.partition(" = ")[2].split(",")
+        if len(values) != 4:
+            return window.rect
+        left, right, top, bottom = (int(value) for value in values)
+        return Rect(window.rect.x - left, window.rect.y - top, window.rect.width + left + right,
+                    window.rect.height + top + bottom)
 
     def _visible(self, *criteria):
         ids = self._run(["xdotool", "search", "--onlyvisible", *criteria]).split()
@@ -431,11 +474,9 @@ class Session:
         return self._app_windows_and_icon()[1]
 
     def menu_window(self):
-        """The menu window while it is shown, as a popup or an ordinary window. The dashboard has
-        the same title, but is never narrower than MENU_WIDTH_LIMIT."""
+        """The menu window while it is shown, as a popup or an ordinary window."""
         return next((window for window in self._app_windows_and_icon()[0]
-                     if window.title == MENU_TITLE and window.rect.width < MENU_WIDTH_LIMIT),
-                    None)
+                     if window.role == MENU_ROLE), None)
 
     def context_menu(self):
         return next((window for window in self._app_windows_and_icon()[0]
@@ -452,18 +493,28 @@ class Session:
 
     # Input and pictures
 
-    def click(self, x, y, button=1):
+    def click(self, x, y, button=1, soon=False):
         # Two clicks at one place within the double-click interval (Qt's default is 400 ms) make
-        # a double click, which the tray icon ignores: separate clicks come as far apart as a
-        # user's would.
-        if self.last_click and self.last_click[0] == (x, y, button):
+        # a double click, which the tray icon takes as one click: separate clicks come as far
+        # apart as a user's would, unless the test wants the second `soon`.
+        if self.last_click and self.last_click[0] == (x, y, button) and not soon:
             time.sleep(max(0, self.last_click[1] + DOUBLE_CLICK_SECONDS - time.monotonic()))
         self._run(["xdotool", "mousemove", str(x), str(y), "click", str(button)],
                   check=True)
         self.last_click = ((x, y, button), time.monotonic())
 
-    def click_window(self, window, button=1):
-        self.click(*window.rect.center, button=button)
+    def click_window(self, window, button=1, soon=False):
+        self.click(*window.rect.center, button=button, soon=soon)
+
+    def move_pointer(self, x, y):
+        self._run(["xdotool", "mousemove", str(x), str(y)], check=True)
+
+    def focus(self, window):
+        """Has the window manager give `window` the keyboard focus, as a click on it would."""
+        self._run(["xdotool", "windowactivate", str(window.id)], check=True)
+        wait_for(f"the window at {window.rect} has the focus",
+                 lambda: self._run(["xdotool", "getwindowfocus"]).strip() == str(window.id),
+                 ACT_SECONDS)
 
     def key(self, key):
         self._run(["xdotool", "key", "--clearmodifiers", key], check=True)
@@ -474,6 +525,21 @@ class Session:
         if result.returncode != 0:
             raise Failure(f"import failed: {result.stderr.decode(errors='replace').strip()}")
         return Screenshot(result.stdout)
+
+    def settled_grab(self, rect):
+        """A picture of the screen once `rect` shows something other than one colour, and the
+        same in two pictures in a row: a window just shown may not be drawn yet."""
+        previous = b""
+
+        def settled():
+            nonlocal previous
+            picture = self.grab()
+            pixels = picture.region(rect)
+            drawn = pixels != pixels[:3] * (len(pixels) // 3) and pixels == previous
+            previous = pixels
+            return picture if drawn else None
+
+        return wait_for(f"the screen at {rect} settles", settled, ACT_SECONDS)
 
     def screenshot(self, moment=None):
         """Saves a picture of the screen as <case>.png (or <case>-<moment>.png) among the

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "DormiscopeCore/lines/SettingsLink.h"
 
@@ -20,6 +21,16 @@ struct DesktopSettings {
     std::vector<DesktopWorkspace::Command> loginItems;
     std::vector<DesktopWorkspace::Command> settings;
 };
+
+/// Hands `url` to the desktop's URL handler, as written.
+bool openWithTheDesktop(const QString& url) {
+    // WORKAROUND: QDesktopServices hands the handler the link as QUrl writes it again, its host
+    // in lower case. xdg-open takes it as written; Qt's own search for a browser serves only
+    // where xdg-open is missing.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl(url));
+    return QProcess::startDetached(opener, {url});
+}
 
 const std::vector<DesktopSettings>& knownDesktops() {
     static const std::vector<DesktopSettings> desktops = {
@@ -50,7 +61,7 @@ const std::vector<DesktopSettings>& knownDesktops() {
 
 DesktopWorkspace::DesktopWorkspace(QString currentDesktop, UrlOpener openUrl)
     : currentDesktop_(std::move(currentDesktop)), openUrl_(std::move(openUrl)) {
-    if (!openUrl_) openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!openUrl_) openUrl_ = openWithTheDesktop;
 }
 
 std::vector<DesktopWorkspace::Command> DesktopWorkspace::settingsCommands(
@@ -84,7 +95,10 @@ bool DesktopWorkspace::open(const QString& url) {
     const bool common = parsed.isLocalFile() || scheme == QLatin1String("http") ||
                         scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
     if (!common && !hasSchemeHandler(scheme)) return false;
-    return openUrl_(parsed);
+    // Web and file links go encoded, where the case of a host does not matter; a link of a
+    // scheme of its own goes as written, since QUrl writes its host in lower case and there it
+    // may be an application id ("appstream://org.dormiscope.Dormiscope").
+    return openUrl_(common ? QString::fromLatin1(parsed.toEncoded()) : url);
 }
 
 bool DesktopWorkspace::hasSchemeHandler(const QString& scheme) const {

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include "Dormiscope/platform/Workspace.h"
 
@@ -13,13 +12,13 @@ namespace Dormiscope {
 
 /// Opens links on a Linux desktop. The settings links start the settings program of the desktop
 /// named by `XDG_CURRENT_DESKTOP` (GNOME, KDE or XFCE): the first of its candidates found on the
-/// `PATH`, started detached with an argument list, never through a shell. A link of a scheme of its
-/// own (such as "appstream:") is opened only when the desktop has a handler for that scheme;
-/// everything else goes to the desktop's URL handler.
+/// `PATH`, started detached with an argument list, never through a shell. Other links go to the
+/// desktop's URL handler (`xdg-open`): a web or file link encoded, a link of a scheme of its own
+/// (such as "appstream:") as written, and only when the desktop has a handler for that scheme.
 class DesktopWorkspace : public Workspace {
 public:
-    /// Opens a URL with the desktop's URL handler; answers whether it was started.
-    using UrlOpener = std::function<bool(const QUrl&)>;
+    /// Opens a link, as given, with the desktop's URL handler; answers whether it was started.
+    using UrlOpener = std::function<bool(const QString&)>;
 
     /// `currentDesktop` is a colon-separated list of desktop names, as in `XDG_CURRENT_DESKTOP`.
     explicit DesktopWorkspace(QString currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -20,12 +21,17 @@ public:
     void setIcon(const QIcon& icon) override;
     std::optional<QRect> iconGeometry() const override;
 
-    /// The icon's context menu, for the tests.
+    /// The icon's context menu and the icon, for the tests.
     QMenu& contextMenu() { return menu_; }
+    QSystemTrayIcon& icon() { return icon_; }
 
 private:
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+
     QMenu menu_;
     QSystemTrayIcon icon_;
+    /// Since the last click on the icon that came as a trigger.
+    QElapsedTimer sinceTrigger_;
 };
 
 }  // namespace Dormiscope
