@@ -27,7 +27,8 @@ constexpr int tickSize = 11;
 constexpr double rowDividerOpacity = 0.5;
 
 QLabel* heading(const QString& text, QWidget* parent, int width, Qt::Alignment alignment) {
-    auto* label = new TextLabel(text, 11, QFont::Medium, Palette::secondaryText, parent);
+    auto* label =
+        (new TextLabel(text, 11, QFont::Medium, Palette::secondaryText, parent))->eliding();
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
@@ -40,23 +41,25 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     content->setContentsMargins(18, 16, 18, 16);
     content->setSpacing(8);
 
-    content->addWidget(new TextLabel(tr("What kept it in dark wake"), 14, QFont::DemiBold,
-                                     Palette::primaryText, this));
+    content->addWidget((new TextLabel(tr("What kept it in dark wake"), 14, QFont::DemiBold,
+                                      Palette::primaryText, this))
+                           ->wrapping());
 
     stateRow_ = new QWidget(this);
     auto* state = new QHBoxLayout(stateRow_);
     state->setContentsMargins(0, 4, static_cast<int>(widths.trailingInset()), 4);
     state->setSpacing(static_cast<int>(ColumnWidths::columnSpacing));
     auto* stateHeading =
-        new TextLabel(tr("State"), 12, QFont::Normal, Palette::secondaryText, stateRow_);
+        (new TextLabel(tr("State"), 12, QFont::Normal, Palette::secondaryText, stateRow_))
+            ->wrapping();
     stateHeading->setFixedWidth(static_cast<int>(widths.label));
     state->addWidget(stateHeading);
     strip_ = new StateStrip(stripHeight, stripRadius, stripOverhang, stateRow_);
     state->addWidget(strip_, 1);
     content->addWidget(stateRow_);
 
-    emptyText_ = new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText, this);
-    emptyText_->setWordWrap(true);
+    emptyText_ =
+        (new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText, this))->wrapping();
     emptyText_->setContentsMargins(0, 6, 0, 6);
     emptyText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     emptyText_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -102,8 +105,8 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     OverlayScrollers::install(rowsArea_);
     content->addWidget(rowsArea_, 1);
 
-    footnote_ = new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText, this);
-    footnote_->setWordWrap(true);
+    footnote_ =
+        (new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText, this))->wrapping();
     content->addWidget(footnote_);
 }
 

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 
 #include "Appearances.h"
@@ -512,6 +514,34 @@ private slots:
         QCOMPARE(dashboard->refreshButton()->accessibleName(), QStringLiteral("Refresh"));
         QCOMPARE(dashboard->view()->timelineCard()->strip()->accessibleName(),
                  QStringLiteral("Timeline of the last 24 hours"));
+    }
+
+    void cutNumbersShowWholeAsTooltips() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        auto row = DormiscopeTest::dashboardLines().day->table.rows.front();
+        row.holds = 12345;
+        QWidget window;
+        auto* holderRow = new HolderRow(DashboardView::columnWidths, &window);
+        holderRow->setRow(row, {});
+        holderRow->resize(800, holderRow->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto tooltipAt = [&](double x) {
+            QToolTip::hideText();
+            const QPoint at(static_cast<int>(x), holderRow->height() / 2);
+            QHelpEvent help(QEvent::ToolTip, at, holderRow->mapToGlobal(at));
+            QCoreApplication::sendEvent(holderRow, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // A number that fits has no tooltip of its own.
+        const auto& time = holderRow->text(HolderRow::time);
+        QVERIFY(!time.isElided());
+        QCOMPARE(tooltipAt(time.frame().center().x()), QString());
+        const auto& holds = holderRow->text(HolderRow::holds);
+        QVERIFY(holds.isElided());
+        QCOMPARE(tooltipAt(holds.frame().center().x()), QStringLiteral("12,345"));
+        // The name cell keeps the full list of sources as its tooltip.
+        QCOMPARE(tooltipAt(10), QString::fromStdString(row.fullSources));
     }
 
     void numbersInTheUsersLocale() {
