@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include <QHelpEvent>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
@@ -10,6 +13,7 @@
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/NameDetailLine.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/SwitchToggle.h"
 #include "Dormiscope/views/TextLabel.h"
 #include "FakeWorkspace.h"
 #include "Rendering.h"
@@ -28,6 +32,9 @@ private slots:
     void wrappingLabelBreaksALongWord();
     void nameAndDetailShareALine_data();
     void nameAndDetailShareALine();
+    void switchShowsFocusOnlyFromTheKeyboard();
+    void offSwitchStandsOut_data();
+    void offSwitchStandsOut();
 };
 
 namespace {
@@ -157,6 +164,50 @@ void SmallViewsTests::nameAndDetailShareALine() {
     QFETCH(int, expectedDetail);
     QCOMPARE(NameDetailLine::widths(name, detail, 12, width),
              std::make_pair(expectedName, expectedDetail));
+}
+
+void SmallViewsTests::switchShowsFocusOnlyFromTheKeyboard() {
+    DormiscopeTest::ScopedAppearance scoped(DormiscopeTest::lightAppearance());
+    QWidget window;
+    auto* toggle = new SwitchToggle(QStringLiteral("Open at Login"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The top edge of the track, where the ring is drawn.
+    auto edge = [&] { return DormiscopeTest::renderOnTransparency(*toggle).pixelColor(13, 0); };
+    const QColor ring = Palette::highlightFill.resolve();
+    // A window that appears gives its first control the focus: no ring for that.
+    toggle->setFocus(Qt::ActiveWindowFocusReason);
+    QVERIFY(toggle->hasFocus());
+    QVERIFY(edge() != ring);
+    toggle->clearFocus();
+    toggle->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edge(), ring);
+}
+
+void SmallViewsTests::offSwitchStandsOut_data() {
+    QTest::addColumn<QPalette>("appearance");
+    QTest::addRow("light") << DormiscopeTest::lightAppearance();
+    QTest::addRow("dark") << DormiscopeTest::darkAppearance();
+}
+
+void SmallViewsTests::offSwitchStandsOut() {
+    QFETCH(QPalette, appearance);
+    DormiscopeTest::ScopedAppearance scoped(appearance);
+    SwitchToggle toggle(QStringLiteral("Open at Login"));
+    toggle.resize(toggle.sizeHint());
+    // The off track over the menu as it is drawn: the menu's fill over the window's colour.
+    QImage image(toggle.size(), QImage::Format_ARGB32);
+    image.fill(appearance.color(QPalette::Window));
+    {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Palette::menuFill.resolve());
+    }
+    const QColor menu = image.pixelColor(0, 0);
+    toggle.render(&image, {}, {}, QWidget::DrawChildren);
+    // Beside the knob, in the middle of the track.
+    const QColor track = image.pixelColor(20, 7);
+    const int apart = std::abs(track.lightness() - menu.lightness());
+    QVERIFY2(apart >= 30, qPrintable(QStringLiteral("%1 levels apart").arg(apart)));
 }
 
 QTEST_MAIN(SmallViewsTests)
