@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextDocument>
@@ -116,8 +117,8 @@ QStringList cutLabels(const QWidget& root) {
         // A label that fits its own rectangle is still cut where a parent ends before it does;
         // only a scroll area (from its viewport out) may end above or below it.
         bool scrolled = false;
-        for (const QWidget* parent = label->parentWidget(); parent != nullptr && parent != &root;
-             parent = parent->parentWidget()) {
+        for (const QWidget* parent = label->parentWidget(); parent != nullptr;
+             parent = parent == &root ? nullptr : parent->parentWidget()) {
             const QRect inParent(label->mapTo(parent, QPoint(0, 0)), label->size());
             scrolled = scrolled ||
                        qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
@@ -126,7 +127,8 @@ QStringList cutLabels(const QWidget& root) {
                 scrolled || (inParent.top() >= 0 && inParent.bottom() <= parent->height() - 1);
             if (!across || !down) {
                 cut << QStringLiteral("%1: reaches past the edge of %2")
-                           .arg(where, path(parent, &root));
+                           .arg(where, parent == &root ? QStringLiteral("the window")
+                                                       : path(parent, &root));
                 break;
             }
         }
