@@ -16,12 +16,13 @@ namespace {
 // full sets of lines (a seven-day report with twenty dark-wake holders a day, twenty live
 // holders against two, the Never warning on and off), so every block changes each time.
 
-DormiscopeCore::LiveStatus liveHolders(int count, bool never) {
+DormiscopeCore::LiveStatus liveHolders(int count, bool never, int extraHolds = 0) {
     DormiscopeCore::LiveStatus live;
     std::vector<DormiscopeCore::LiveHolder> holders;
     for (int i = 0; i < count; ++i) {
-        holders.push_back(
-            {"process" + std::to_string(i), i % 3 + 1, {"process" + std::to_string(i)}});
+        holders.push_back({"process" + std::to_string(i),
+                           i % 3 + 1 + extraHolds,
+                           {"process" + std::to_string(i)}});
     }
     live.holders = holders;
     live.sleepIsNever = never;
@@ -73,6 +74,26 @@ void BM_MenuRebuildAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MenuRebuildAndPaint)->Unit(benchmark::kMicrosecond);
+
+/// A live tick with twenty holders whose counts changed: only the right-now block differs, and
+/// the menu is laid out again.
+void BM_MenuLiveHoldersChange(benchmark::State& state) {
+    Menus menus;
+    const auto fewer =
+        DormiscopeTest::fixtureLines(liveHolders(20, false), icu::Locale("en_US"), 7, 20);
+    const auto more =
+        DormiscopeTest::fixtureLines(liveHolders(20, false, 1), icu::Locale("en_US"), 7, 20);
+    Dormiscope::MenuContent content(fewer, menus.actions, {}, menus.workspace);
+    content.show();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        content.setLines(flip ? more : fewer);
+        content.layout()->activate();
+        content.resize(content.sizeHint());
+    }
+}
+BENCHMARK(BM_MenuLiveHoldersChange)->Unit(benchmark::kMicrosecond);
 
 /// A tick that changes nothing: the lines compare equal and nothing is rebuilt.
 void BM_MenuUnchangedLines(benchmark::State& state) {

@@ -24,8 +24,9 @@ void cardBackground(QPainter& painter, const QRectF& rect, double radius) {
 Card::Card(QWidget* parent) : QWidget(parent) {}
 
 void Card::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    cardBackground(painter, QRectF(rect()), cornerRadius);
+    background_.draw(*this, [this](QPainter& painter) {
+        cardBackground(painter, QRectF(rect()), cornerRadius);
+    });
 }
 
 }  // namespace Dormiscope

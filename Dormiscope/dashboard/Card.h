@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "Dormiscope/views/CachedPicture.h"
+
 class QPainter;
 
 namespace Dormiscope {
@@ -11,7 +13,8 @@ namespace Dormiscope {
 /// card colour, with a 1-pixel border drawn inside its edge.
 void cardBackground(QPainter& painter, const QRectF& rect, double radius);
 
-/// A widget drawn with the card look behind its children.
+/// A widget drawn with the card look behind its children. The look is painted once per size and
+/// appearance and kept as a picture, so a repaint only copies it.
 class Card : public QWidget {
     Q_OBJECT
 
@@ -22,6 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    CachedPicture background_;
 };
 
 }  // namespace Dormiscope

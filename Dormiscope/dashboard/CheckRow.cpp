@@ -52,16 +52,14 @@ CheckRow::CheckRow(const DashboardLines::Check& check, Workspace& workspace, QWi
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new TextLabel(QString::fromStdString(check.title), 13,
-                                check.kind == Kind::none ? QFont::Normal : QFont::DemiBold,
-                                Palette::primaryText, this);
-    title->setWordWrap(true);
-    texts->addWidget(title);
+    texts->addWidget((new TextLabel(QString::fromStdString(check.title), 13,
+                                    check.kind == Kind::none ? QFont::Normal : QFont::DemiBold,
+                                    Palette::primaryText, this))
+                         ->wrapping());
     if (!check.detail.empty()) {
-        auto* detail = new TextLabel(QString::fromStdString(check.detail), 12, QFont::Normal,
-                                     Palette::secondaryText, this);
-        detail->setWordWrap(true);
-        texts->addWidget(detail);
+        texts->addWidget((new TextLabel(QString::fromStdString(check.detail), 12, QFont::Normal,
+                                        Palette::secondaryText, this))
+                             ->wrapping());
     }
     if (check.link) {
         texts->addWidget(

@@ -16,7 +16,8 @@ namespace Dormiscope {
 DashboardView::DashboardView(Workspace& workspace, QWidget* parent)
     : QWidget(parent),
       header_(new Header(this)),
-      largeTitle_(new TextLabel(QString(), 26, QFont::Bold, Palette::primaryText, this)),
+      largeTitle_(
+          (new TextLabel(QString(), 26, QFont::Bold, Palette::primaryText, this))->wrapping()),
       card_(new TimelineCard(columnWidths, this)),
       side_(new SideColumn(workspace, this)) {
     setMinimumSize(minimumContentSize);

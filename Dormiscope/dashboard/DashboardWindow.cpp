@@ -35,7 +35,7 @@ DashboardWindow::DashboardWindow(DashboardActions actions, Workspace& workspace,
     : QMainWindow(parent),
       actions_(std::move(actions)),
       toolbar_(new Toolbar(this)),
-      status_(new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText)),
+      status_((new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText))->eliding()),
       stepper_(new DayStepper(actions_)),
       refresh_(new SymbolButton(QStringLiteral("arrow.clockwise"), 16)),
       view_(new DashboardView(workspace, this)) {

@@ -50,6 +50,7 @@ void DayStepper::setLines(const DormiscopeCore::DashboardLines& lines) {
 
 QToolButton* DayStepper::chevron(const QString& symbol) {
     auto* button = new SymbolButton(symbol, chevronSize, this);
+    button->setPlain(true);
     button->setCircularHitArea(true);
     button->setFixedSize(chevronFrame, chevronFrame);
     return button;

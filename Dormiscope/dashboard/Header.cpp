@@ -44,7 +44,7 @@ constexpr double labelSpacing = 12;
 
 Header::Header(QWidget* parent)
     : QWidget(parent),
-      title_(new TextLabel(QString(), 26, QFont::Bold, Palette::primaryText, this)),
+      title_((new TextLabel(QString(), 26, QFont::Bold, Palette::primaryText, this))->wrapping()),
       breakdown_(new QWidget(this)),
       bar_(new BreakdownBar(breakdown_)),
       labelRow_(new QWidget(breakdown_)),

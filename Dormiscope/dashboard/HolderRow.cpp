@@ -10,9 +10,9 @@
 
 #include "Dormiscope/dashboard/CopyMenu.h"
 #include "Dormiscope/dashboard/LaneBar.h"
-#include "Dormiscope/dashboard/TextLine.h"
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -46,9 +46,8 @@ void HolderRow::setRow(const DashboardLines::Row& row, const std::vector<DayStri
     lane_->setLane(row.lane, shading, row.emphasized);
     if (row == row_) return;
     row_ = row;
-    share_ = shareText(row.percent);
-    holds_ = holdsText(row.holds);
     setAccessibleName(QString::fromStdString(row.name));
+    layoutTexts();
     update();
 }
 
@@ -86,12 +85,25 @@ QRectF HolderRow::nameRect() const {
 bool HolderRow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (nameRect().contains(help->pos()) && !row_.fullSources.empty()) {
-            QToolTip::showText(help->globalPos(), QString::fromStdString(row_.fullSources), this,
-                               nameRect().toRect());
-        } else {
+        QString tip;
+        QRectF area;
+        if (nameRect().contains(help->pos())) {
+            tip = QString::fromStdString(row_.fullSources);
+            area = nameRect();
+        }
+        for (const Text number : {share, time, holds}) {
+            const TextLine& line = texts_[number];
+            const QRectF column(line.frame().left(), 0, line.frame().width(), height());
+            if (column.contains(help->pos()) && line.isElided()) {
+                tip = line.text();
+                area = column;
+            }
+        }
+        if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this, area.toRect());
         }
         return true;
     }
@@ -105,33 +117,47 @@ void HolderRow::resizeEvent(QResizeEvent*) {
     lane_->setGeometry(
         QRectF(laneX, (height() - LaneBar::laneHeight) / 2.0, laneWidth, LaneBar::laneHeight)
             .toRect());
+    layoutTexts();
 }
 
-void HolderRow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void HolderRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationFontChange) layoutTexts();
+}
+
+void HolderRow::layoutTexts() {
     const QRectF cell = nameRect();
     const QFont nameFont = appFont(nameSize);
     const QFont sourcesFont = appFont(sourcesSize);
     const double nameHeight = QFontMetrics(nameFont).height();
     const double y = cell.top() + (cell.height() - nameCellHeight()) / 2;
-    drawTextLine(painter, QString::fromStdString(row_.name), nameFont,
-                 Palette::primaryText.resolve(), QRectF(0, y, cell.width(), nameHeight));
-    drawTextLine(
-        painter, QString::fromStdString(row_.sources), sourcesFont,
-        Palette::secondaryText.resolve(),
+    texts_[name].set(QString::fromStdString(row_.name), nameFont,
+                     QRectF(0, y, cell.width(), nameHeight));
+    texts_[sources].set(
+        QString::fromStdString(row_.sources), sourcesFont,
         QRectF(0, y + nameHeight + nameSpacing, cell.width(), QFontMetrics(sourcesFont).height()));
 
     // The number columns, right to left: holds, time, share.
     double right = width();
-    auto column = [&](double columnWidth, const QString& text, int size, const QColor& color) {
-        drawTextLine(painter, text, appFont(size), color,
-                     QRectF(right - columnWidth, 0, columnWidth, height()), Qt::AlignRight);
+    auto column = [&](Text which, double columnWidth, const QString& text, int size) {
+        texts_[which].set(text, appFont(size),
+                          QRectF(right - columnWidth, 0, columnWidth, height()), Qt::AlignRight);
         right -= columnWidth + ColumnWidths::numberSpacing;
     };
-    column(widths_.holds, holds_, numberSize, Palette::secondaryText.resolve());
-    column(widths_.time, QString::fromStdString(row_.time), numberSize,
-           Palette::primaryText.resolve());
-    column(widths_.percent, share_, shareSize, Palette::primaryText.resolve());
+    column(holds, widths_.holds, holdsText(row_.holds), numberSize);
+    column(time, widths_.time, QString::fromStdString(row_.time), numberSize);
+    column(share, widths_.percent, shareText(row_.percent), shareSize);
+}
+
+void HolderRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor primary = Palette::primaryText.resolve();
+    const QColor secondary = Palette::secondaryText.resolve();
+    texts_[name].draw(painter, primary);
+    texts_[sources].draw(painter, secondary);
+    texts_[share].draw(painter, primary);
+    texts_[time].draw(painter, primary);
+    texts_[holds].draw(painter, secondary);
 }
 
 void HolderRow::contextMenuEvent(QContextMenuEvent* event) {

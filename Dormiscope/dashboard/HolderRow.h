@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include <QWidget>
 
 #include "Dormiscope/dashboard/ColumnWidths.h"
+#include "Dormiscope/views/TextLine.h"
 #include "DormiscopeCore/lines/DashboardLines.h"
 
 class QMenu;
@@ -15,7 +17,9 @@ namespace Dormiscope {
 class LaneBar;
 
 /// One row of the holder table: the holder's name and sources, its lane over the day's dark-wake
-/// shading, its share, time and holds, and a context menu that copies parts of the row.
+/// shading, its share, time and holds, and a context menu that copies parts of the row. Each
+/// text stays on one line and ends in "…" where its column is too narrow; a number cut so shows
+/// whole as the tooltip of its column, the name cell's tooltip is the full list of sources.
 class HolderRow : public QWidget {
     Q_OBJECT
 
@@ -36,6 +40,10 @@ public:
     /// The holds as shown: an integer in the user's locale, grouping separators included.
     static QString holdsText(std::int64_t holds);
 
+    /// The texts as laid out in their columns: name, sources, share, time and holds.
+    enum Text { name, sources, share, time, holds };
+    const TextLine& text(Text which) const { return texts_[which]; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -43,16 +51,18 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QRectF nameRect() const;
+    /// Lays the texts out in their columns at the row's size.
+    void layoutTexts();
 
     ColumnWidths widths_;
     DormiscopeCore::DashboardLines::Row row_;
     LaneBar* lane_;
-    QString share_;
-    QString holds_;
+    std::array<TextLine, 5> texts_;
 };
 
 }  // namespace Dormiscope

@@ -21,6 +21,7 @@ void LaneBar::setLane(std::vector<DayStrip::Span> spans, std::vector<DayStrip::S
     spans_ = std::move(spans);
     shading_ = std::move(shading);
     emphasized_ = emphasized;
+    picture_.invalidate();
     update();
 }
 
@@ -47,16 +48,18 @@ QSize LaneBar::minimumSizeHint() const {
 }
 
 void LaneBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    picture_.draw(*this, [this](QPainter& painter) { draw(painter); });
+}
+
+void LaneBar::draw(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const double width = this->width();
     QPainterPath lane;
     lane.addRoundedRect(QRectF(0, 0, width, laneHeight), radius, radius);
     painter.setClipPath(lane);
     painter.fillRect(QRectF(0, 0, width, laneHeight), Palette::laneTrackFill.resolve());
-    for (const auto& span : shading_) {
-        painter.fillRect(shadeRect(span, width), Palette::darkWakeShadeFill.resolve());
-    }
+    const QColor shade = Palette::darkWakeShadeFill.resolve();
+    for (const auto& span : shading_) painter.fillRect(shadeRect(span, width), shade);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color());
     for (const auto& span : spans_)

@@ -6,12 +6,16 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "Dormiscope/views/CachedPicture.h"
 #include "DormiscopeCore/lines/DayStrip.h"
+
+class QPainter;
 
 namespace Dormiscope {
 
 /// One holder's lane: its spans as small bars over the day's dark-wake shading, on the same time
-/// axis as the day's strip.
+/// axis as the day's strip. The lane is drawn once per size, spans and appearance and kept as a
+/// picture, so a repaint only copies it.
 class LaneBar : public QWidget {
     Q_OBJECT
 
@@ -44,9 +48,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Draws the track, the shading and the spans.
+    void draw(QPainter& painter) const;
+
     std::vector<DormiscopeCore::DayStrip::Span> spans_;
     std::vector<DormiscopeCore::DayStrip::Span> shading_;
     bool emphasized_ = false;
+    CachedPicture picture_;
 };
 
 }  // namespace Dormiscope

@@ -6,9 +6,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "Dormiscope/dashboard/TextLine.h"
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -56,13 +56,13 @@ void PartLabel::paintEvent(QPaintEvent*) {
     if (!figure_.isNull()) {
         const QFont font = figureFont();
         const double height = QFontMetrics(font).height();
-        drawTextLine(painter, figure_, font, Palette::primaryText.resolve(),
-                     QRectF(0, y, width, height));
+        figureLine_.set(figure_, font, QRectF(0, y, width, height));
+        figureLine_.draw(painter, Palette::primaryText.resolve());
         y += height + lineSpacing;
     }
     const QFont font = labelFont();
-    drawTextLine(painter, label_, font, Palette::secondaryText.resolve(),
-                 QRectF(0, y, width, QFontMetrics(font).height()));
+    labelLine_.set(label_, font, QRectF(0, y, width, QFontMetrics(font).height()));
+    labelLine_.draw(painter, Palette::secondaryText.resolve());
 }
 
 }  // namespace Dormiscope

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "Dormiscope/views/TextLine.h"
 #include "DormiscopeCore/lines/DayStory.h"
 
 namespace Dormiscope {
@@ -23,6 +24,8 @@ protected:
 private:
     QString figure_;
     QString label_;
+    TextLine figureLine_;
+    TextLine labelLine_;
 };
 
 }  // namespace Dormiscope

@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Dormiscope/dashboard/CopyMenu.h"
 #include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/NameDetailLine.h"
 #include "Dormiscope/views/TextLabel.h"
 
 namespace Dormiscope {
@@ -18,24 +20,21 @@ namespace {
 
 QLabel* text(const std::string& text, QWidget* parent, int size, QFont::Weight weight,
              const AdaptiveColor& color) {
-    auto* label = new TextLabel(QString::fromStdString(text), size, weight, color, parent);
-    label->setWordWrap(true);
-    return label;
+    return (new TextLabel(QString::fromStdString(text), size, weight, color, parent))->wrapping();
 }
 
-/// One live holder: its name and, at the far end, its detail; the whole row opens its copy menu.
-class LiveRow : public QWidget {
+/// One live holder: its name and, at the far end, its detail, each on one line; the whole row
+/// opens its copy menu.
+class LiveRow : public NameDetailLine {
 public:
-    LiveRow(RightNow::Row row, QWidget* parent) : QWidget(parent), row_(std::move(row)) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* name = text(row_.name, this, 13, QFont::Normal, Palette::primaryText);
-        name->setWordWrap(false);
-        layout->addWidget(name);
-        layout->addStretch(1);
-        auto* detail = text(row_.detail, this, 13, QFont::Normal, Palette::secondaryText);
-        detail->setWordWrap(false);
-        layout->addWidget(detail);
+    LiveRow(RightNow::Row row, QWidget* parent)
+        : NameDetailLine(new TextLabel(QString(), 13, QFont::Normal, Palette::primaryText),
+                         new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText),
+                         // A flexible space with the default spacing on either side.
+                         2 * parent->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing),
+                         parent),
+          row_(std::move(row)) {
+        setTexts(QString::fromStdString(row_.name), QString::fromStdString(row_.detail));
     }
 
 protected:

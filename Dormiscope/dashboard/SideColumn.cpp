@@ -27,8 +27,9 @@ SideColumn::SideColumn(Workspace& workspace, QWidget* parent)
     checksLayout_ = new QVBoxLayout(checksCard_);
     checksLayout_->setContentsMargins(18, 16, 18, 16);
     checksLayout_->setSpacing(12);
-    checksLayout_->addWidget(new TextLabel(tr("Things to check"), 14, QFont::DemiBold,
-                                           Palette::primaryText, checksCard_));
+    checksLayout_->addWidget((new TextLabel(tr("Things to check"), 14, QFont::DemiBold,
+                                            Palette::primaryText, checksCard_))
+                                 ->wrapping());
     column->addWidget(checksCard_);
 
     rightNow_ = new RightNowSection(content);

@@ -25,9 +25,15 @@ constexpr double stripRadius = 6;
 constexpr double stripOverhang = 4;
 constexpr int tickSize = 11;
 constexpr double rowDividerOpacity = 0.5;
+// The content is inset 18 from the card's edges. The holder rows' scroll area alone reaches
+// `scrollerRoom` of those into the trailing inset, so its overlay scroll bar lies there, beside
+// the numbers rather than over them; every other block keeps that room free itself.
+constexpr int inset = 18;
+constexpr int scrollerRoom = 16;
 
 QLabel* heading(const QString& text, QWidget* parent, int width, Qt::Alignment alignment) {
-    auto* label = new TextLabel(text, 11, QFont::Medium, Palette::secondaryText, parent);
+    auto* label =
+        (new TextLabel(text, 11, QFont::Medium, Palette::secondaryText, parent))->eliding();
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
@@ -37,34 +43,38 @@ QLabel* heading(const QString& text, QWidget* parent, int width, Qt::Alignment a
 
 TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent), widths_(widths) {
     auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(18, 16, 18, 16);
+    content->setContentsMargins(inset, 16, inset - scrollerRoom, 16);
     content->setSpacing(8);
 
-    content->addWidget(new TextLabel(tr("What kept it in dark wake"), 14, QFont::DemiBold,
-                                     Palette::primaryText, this));
+    auto* title = (new TextLabel(tr("What kept it in dark wake"), 14, QFont::DemiBold,
+                                 Palette::primaryText, this))
+                      ->wrapping();
+    title->setContentsMargins(0, 0, scrollerRoom, 0);
+    content->addWidget(title);
 
     stateRow_ = new QWidget(this);
     auto* state = new QHBoxLayout(stateRow_);
-    state->setContentsMargins(0, 4, static_cast<int>(widths.trailingInset()), 4);
+    state->setContentsMargins(0, 4, static_cast<int>(widths.trailingInset()) + scrollerRoom, 4);
     state->setSpacing(static_cast<int>(ColumnWidths::columnSpacing));
     auto* stateHeading =
-        new TextLabel(tr("State"), 12, QFont::Normal, Palette::secondaryText, stateRow_);
+        (new TextLabel(tr("State"), 12, QFont::Normal, Palette::secondaryText, stateRow_))
+            ->wrapping();
     stateHeading->setFixedWidth(static_cast<int>(widths.label));
     state->addWidget(stateHeading);
     strip_ = new StateStrip(stripHeight, stripRadius, stripOverhang, stateRow_);
     state->addWidget(strip_, 1);
     content->addWidget(stateRow_);
 
-    emptyText_ = new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText, this);
-    emptyText_->setWordWrap(true);
-    emptyText_->setContentsMargins(0, 6, 0, 6);
+    emptyText_ =
+        (new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText, this))->wrapping();
+    emptyText_->setContentsMargins(0, 6, scrollerRoom, 6);
     emptyText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     emptyText_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     content->addWidget(emptyText_, 1);
 
     columnHeader_ = new QWidget(this);
     auto* header = new QHBoxLayout(columnHeader_);
-    header->setContentsMargins(0, 6, 0, 6);
+    header->setContentsMargins(0, 6, scrollerRoom, 6);
     header->setSpacing(static_cast<int>(ColumnWidths::columnSpacing));
     header->addWidget(
         heading(tr("Activity"), columnHeader_, static_cast<int>(widths.label), Qt::AlignLeft));
@@ -84,6 +94,7 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     content->addWidget(columnHeader_);
 
     divider_ = new Divider(this);
+    divider_->setContentsMargins(0, 0, scrollerRoom, 0);
     content->addWidget(divider_);
 
     rowsArea_ = new QScrollArea(this);
@@ -93,7 +104,7 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     rowsArea_->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
     rowsLayout_ = new QVBoxLayout(rows);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setContentsMargins(0, 0, scrollerRoom, 0);
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch(1);
     rowsArea_->setWidget(rows);
@@ -102,8 +113,9 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
     OverlayScrollers::install(rowsArea_);
     content->addWidget(rowsArea_, 1);
 
-    footnote_ = new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText, this);
-    footnote_->setWordWrap(true);
+    footnote_ =
+        (new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText, this))->wrapping();
+    footnote_->setContentsMargins(0, 0, scrollerRoom, 0);
     content->addWidget(footnote_);
 }
 

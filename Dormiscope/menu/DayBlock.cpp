@@ -1,9 +1,10 @@
 #include "Dormiscope/menu/DayBlock.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
+#include <algorithm>
 
-#include "Dormiscope/menu/TotalViews.h"
+#include <QFontMetrics>
+
+#include "Dormiscope/menu/TotalsGrid.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/StripViews.h"
 #include "Dormiscope/views/TextLabel.h"
@@ -28,25 +29,27 @@ QString fromUtf8(const std::string& text) {
 
 DayBlock::DayBlock(const MenuLines& lines, QWidget* parent)
     : QWidget(parent),
-      status_(new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText)),
+      status_((new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText))->wrapping()),
       dayPart_(new QWidget),
       strip_(new StateStrip(10, 5, 3)),
       ticks_(new TickRow(10)),
-      notInLog_(new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText)),
-      sentence_(new TextLabel(QString(), 12, QFont::Normal, Palette::primaryText)) {
+      totals_(new TotalsGrid),
+      notInLog_((new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText))->wrapping()),
+      sentence_((new TextLabel(QString(), 12, QFont::Normal, Palette::primaryText))->wrapping()) {
     auto* stack = makeColumn(8, {10, 6, 10, 10});
     setLayout(stack);
 
-    // The two texts of the header share a baseline: both sit at the bottom, and the smaller one
-    // is lifted by the difference of their descents.
+    // The two texts of the header share their first baseline: both hang from the top, and the
+    // smaller one is lowered by the difference of their ascents, so a status that wraps keeps
+    // its first line beside the title.
     auto* title = new TextLabel(tr("Last 24 hours"), 13, QFont::DemiBold, Palette::primaryText);
-    const int lift =
-        QFontMetrics(title->font()).descent() - QFontMetrics(status_->font()).descent();
-    status_->setContentsMargins(0, 0, 0, std::max(0, lift));
+    const int drop = QFontMetrics(title->font()).ascent() - QFontMetrics(status_->font()).ascent();
+    status_->setContentsMargins(0, std::max(0, drop), 0, 0);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* header = makeRow(-1);
-    header->addWidget(title, 0, Qt::AlignBottom);
+    header->addWidget(title, 0, Qt::AlignTop);
     addFlexibleSpace(header);
-    header->addWidget(status_, 0, Qt::AlignBottom);
+    header->addWidget(status_, 0, Qt::AlignTop);
     stack->addLayout(header);
 
     // The strip's widget holds the room its night bands reach above and below the bar.
@@ -55,23 +58,10 @@ DayBlock::DayBlock(const MenuLines& lines, QWidget* parent)
     day->addWidget(strip_);
     day->addWidget(ticks_);
 
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(new TotalLabel(tr("Asleep"), Palette::asleepFill), 0, 0, Qt::AlignTop);
-    grid->addWidget(new TotalLabel(tr("Dark wake"), Palette::darkWakeFill), 0, 1, Qt::AlignTop);
-    grid->addWidget(new TotalLabel(tr("Awake"), Palette::awakeFill), 0, 2, Qt::AlignTop);
-    for (int column = 0; column < 3; ++column) {
-        totals_[column] = new TotalValue(QString());
-        grid->addWidget(totals_[column], 1, column, Qt::AlignTop);
-        grid->setColumnStretch(column, 1);
-    }
-    day->addLayout(grid);
+    day->addWidget(totals_);
     day->addWidget(notInLog_);
 
     sentence_->setTextFormat(Qt::RichText);
-    sentence_->setWordWrap(true);
     sentence_->setColor(Palette::primaryText, sentenceOpacity);
     day->addWidget(sentence_);
     stack->addWidget(dayPart_);
@@ -91,12 +81,15 @@ void DayBlock::setLines(const MenuLines& lines) {
     dayPart_->setVisible(day_.has_value());
 }
 
+const std::array<TotalValue*, 3>& DayBlock::totals() const {
+    return totals_->values();
+}
+
 void DayBlock::showDay(const MenuDay& day) {
     strip_->setStrip(day.strip);
     ticks_->setTicks(day.ticks);
-    totals_[0]->setValue(fromUtf8(day.totals.asleep));
-    totals_[1]->setValue(fromUtf8(day.totals.darkWake));
-    totals_[2]->setValue(fromUtf8(day.totals.awake));
+    totals_->setValues(fromUtf8(day.totals.asleep), fromUtf8(day.totals.darkWake),
+                       fromUtf8(day.totals.awake));
     notInLog_->setText(fromUtf8(day.totals.notInLog.value_or(std::string())));
     notInLog_->setVisible(day.totals.notInLog.has_value());
     sentence_->setText(sentenceHtml(day.sentence));

@@ -13,6 +13,7 @@ namespace Dormiscope {
 class StateStrip;
 class TextLabel;
 class TickRow;
+class TotalsGrid;
 class TotalValue;
 
 /// The menu's block about the last 24 hours: a header with the report's status, and, when the
@@ -31,7 +32,8 @@ public:
     QWidget* dayPart() const { return dayPart_; }
     StateStrip* strip() const { return strip_; }
     TickRow* tickRow() const { return ticks_; }
-    const std::array<TotalValue*, 3>& totals() const { return totals_; }
+    TotalsGrid* totalsGrid() const { return totals_; }
+    const std::array<TotalValue*, 3>& totals() const;
     TextLabel* notInLogLabel() const { return notInLog_; }
     TextLabel* sentenceLabel() const { return sentence_; }
 
@@ -49,7 +51,7 @@ private:
     QWidget* dayPart_;
     StateStrip* strip_;
     TickRow* ticks_;
-    std::array<TotalValue*, 3> totals_{};
+    TotalsGrid* totals_;
     TextLabel* notInLog_;
     TextLabel* sentence_;
 };

@@ -20,7 +20,8 @@ LoginItemRow::LoginItemRow(MenuActions actions, QWidget* parent)
       actions_(std::move(actions)),
       toggle_(new SwitchToggle(tr("Open at Login"))),
       messageBlock_(new QWidget),
-      messageLabel_(new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText)) {
+      messageLabel_(
+          (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping()) {
     auto* stack = makeColumn(2);
     setLayout(stack);
 
@@ -29,15 +30,13 @@ LoginItemRow::LoginItemRow(MenuActions actions, QWidget* parent)
     auto* switchLayout = makeRow(-1, {10, 0, 10, 0});
     switchRow->setLayout(switchLayout);
     switchLayout->addWidget(
-        new TextLabel(tr("Open at Login"), 13, QFont::Normal, Palette::primaryText), 0,
-        Qt::AlignVCenter);
-    addFlexibleSpace(switchLayout);
+        (new TextLabel(tr("Open at Login"), 13, QFont::Normal, Palette::primaryText))->wrapping(),
+        1, Qt::AlignVCenter);
     switchLayout->addWidget(toggle_, 0, Qt::AlignVCenter);
     stack->addWidget(switchRow);
 
     auto* messageLayout = makeColumn(2, {10, 0, 10, 4});
     messageBlock_->setLayout(messageLayout);
-    messageLabel_->setWordWrap(true);
     messageLayout->addWidget(messageLabel_);
     auto* settings = new LinkButton(tr("Open Login Items & Extensions…"));
     // Aligned, so the link's fixed width does not narrow the message above it.

@@ -1,8 +1,10 @@
 #include "Dormiscope/menu/MenuRow.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/Palette.h"
@@ -44,17 +46,44 @@ QColor MenuRow::textColor() const {
     return hovering_ ? QColor(Qt::white) : Palette::primaryText.resolve();
 }
 
+QString MenuRow::shownTitle() const {
+    const QFontMetrics metrics(font());
+    const int room =
+        width() - 2 * horizontalPadding - textSpacing() - metrics.horizontalAdvance(shortcut_);
+    return metrics.elidedText(text(), Qt::ElideRight, std::max(room, 0));
+}
+
 QSize MenuRow::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int spacing =
-        style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal);
-    return {2 * horizontalPadding + metrics.horizontalAdvance(text()) + std::max(0, spacing) +
+    return {2 * horizontalPadding + metrics.horizontalAdvance(text()) + textSpacing() +
                 metrics.horizontalAdvance(shortcut_),
             std::max(minimumRowHeight, metrics.height())};
 }
 
 QSize MenuRow::minimumSizeHint() const {
-    return sizeHint();
+    // The title gives way down to an ellipsis; the shortcut stays whole.
+    const QFontMetrics metrics(font());
+    return {2 * horizontalPadding + metrics.horizontalAdvance(QStringLiteral("\u2026")) +
+                textSpacing() + metrics.horizontalAdvance(shortcut_),
+            sizeHint().height()};
+}
+
+bool MenuRow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (shownTitle() != text()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+int MenuRow::textSpacing() const {
+    return std::max(0,
+                    style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal));
 }
 
 void MenuRow::enterEvent(QEnterEvent* event) {
@@ -83,7 +112,7 @@ void MenuRow::paintEvent(QPaintEvent*) {
     const QRect inside = rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
     QColor color = textColor();
     painter.setPen(color);
-    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
     color.setAlphaF(color.alphaF() * shortcutOpacity);
     painter.setPen(color);
     painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shortcut_);

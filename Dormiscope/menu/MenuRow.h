@@ -8,7 +8,8 @@ namespace Dormiscope {
 
 /// One action row of the menu: a title, a flexible space and a shortcut text, as one button
 /// whose whole rectangle is its hit area. Under the pointer it turns the highlight colour with
-/// white text, until the pointer leaves or the row's window hides.
+/// white text, until the pointer leaves or the row's window hides. A title too wide for the row
+/// ends in "…", with the whole title as the tooltip.
 class MenuRow : public QAbstractButton {
     Q_OBJECT
 
@@ -18,6 +19,8 @@ public:
             QWidget* parent = nullptr);
 
     QString shortcutText() const { return shortcut_; }
+    /// The title as drawn at the row's width: the whole title, or its head and "…".
+    QString shownTitle() const;
     bool hovering() const { return hovering_; }
     void setHovering(bool hovering);
 
@@ -29,12 +32,16 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The least room between the title and the shortcut.
+    int textSpacing() const;
+
     QString shortcut_;
     std::function<void()> action_;
     bool hovering_ = false;

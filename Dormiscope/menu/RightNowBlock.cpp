@@ -2,12 +2,19 @@
 
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/Layouts.h"
+#include "Dormiscope/views/NameDetailLine.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
 
 namespace Dormiscope {
 
 using DormiscopeCore::RightNow;
+
+namespace {
+
+constexpr int rowSpacing = 9;
+
+}  // namespace
 
 RightNowBlock::RightNowBlock(const RightNow& now, QWidget* parent) : QWidget(parent), now_(now) {
     setLayout(makeColumn(0, {10, 10, 10, 8}));
@@ -16,15 +23,28 @@ RightNowBlock::RightNowBlock(const RightNow& now, QWidget* parent) : QWidget(par
 
 void RightNowBlock::setNow(const RightNow& now) {
     if (now == now_) return;
+    const bool keepsItsLook =
+        now.style == RightNow::Style::keptAwake && now_.style == RightNow::Style::keptAwake;
     now_ = now;
-    build();
+    if (keepsItsLook) {
+        fillKeptAwake();
+    } else {
+        build();
+    }
 }
 
 void RightNowBlock::build() {
     auto* stack = static_cast<QVBoxLayout*>(layout());
     clearLayout(stack);
+    title_ = nullptr;
+    header_ = nullptr;
+    chip_ = nullptr;
+    rows_ = nullptr;
+    lines_.clear();
+    footnote_ = nullptr;
     if (now_.style == RightNow::Style::keptAwake) {
         buildKeptAwake(stack);
+        fillKeptAwake();
     } else {
         buildBadge(stack);
     }
@@ -35,39 +55,60 @@ void RightNowBlock::buildKeptAwake(QVBoxLayout* stack) {
     stack->addLayout(column);
 
     // The title takes the free width itself, so it wraps only when the chip leaves it too little.
-    auto* header = makeRow(-1);
-    header->addWidget((new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
-                                     Palette::primaryText))
-                          ->wrapping(),
-                      1);
+    header_ = makeRow(-1);
+    title_ = (new TextLabel(QString(), 13, QFont::DemiBold, Palette::primaryText))->wrapping();
+    header_->addWidget(title_, 1);
+    column->addLayout(header_);
+
+    auto* rows = new QWidget;
+    rows_ = makeColumn(6);
+    rows->setLayout(rows_);
+    column->addWidget(rows);
+
+    footnote_ = (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping();
+    column->addWidget(footnote_);
+}
+
+void RightNowBlock::fillKeptAwake() {
+    title_->setText(QString::fromStdString(now_.title));
     if (now_.chip) {
-        header->addWidget(new Chip(QString::fromStdString(*now_.chip)), 0, Qt::AlignVCenter);
-    }
-    column->addLayout(header);
-
-    if (!now_.rows.empty()) {
-        auto* rows = makeColumn(6);
-        for (const auto& entry : now_.rows) {
-            auto* row = makeRow(9);
-            row->addWidget(
-                new SymbolView({QStringLiteral("terminal"), 11, Palette::secondaryText,
-                                QSize(22, 22), SymbolView::Shape::tile, Palette::tileFill, 6}));
-            row->addWidget(new TextLabel(QString::fromStdString(entry.name), 13, QFont::Normal,
-                                         Palette::primaryText));
-            addFlexibleSpace(row);
-            row->addWidget(new TextLabel(QString::fromStdString(entry.detail), 12, QFont::Normal,
-                                         Palette::secondaryText));
-            rows->addLayout(row);
+        if (chip_ == nullptr) {
+            chip_ = new Chip;
+            header_->addWidget(chip_, 0, Qt::AlignVCenter);
         }
-        column->addLayout(rows);
+        chip_->setText(QString::fromStdString(*now_.chip));
+    } else {
+        delete chip_;
+        chip_ = nullptr;
     }
 
-    if (now_.footnote) {
-        auto* footnote = new TextLabel(QString::fromStdString(*now_.footnote), 12, QFont::Normal,
-                                       Palette::secondaryText);
-        footnote->setWordWrap(true);
-        column->addWidget(footnote);
+    while (lines_.size() < now_.rows.size()) {
+        auto* row = new QWidget;
+        auto* layout = makeRow(rowSpacing);
+        row->setLayout(layout);
+        layout->addWidget(
+            new SymbolView({QStringLiteral("terminal"), 11, Palette::secondaryText, QSize(22, 22),
+                            SymbolView::Shape::tile, Palette::tileFill, 6}));
+        // The flexible space between the texts has the row's spacing on either side.
+        auto* line = new NameDetailLine(
+            new TextLabel(QString(), 13, QFont::Normal, Palette::primaryText),
+            new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText), 2 * rowSpacing);
+        layout->addWidget(line, 1);
+        rows_->addWidget(row);
+        lines_.push_back(line);
     }
+    while (lines_.size() > now_.rows.size()) {
+        delete lines_.back()->parentWidget();
+        lines_.pop_back();
+    }
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        lines_[i]->setTexts(QString::fromStdString(now_.rows[i].name),
+                            QString::fromStdString(now_.rows[i].detail));
+    }
+
+    rows_->parentWidget()->setVisible(!lines_.empty());
+    footnote_->setText(QString::fromStdString(now_.footnote.value_or(std::string())));
+    footnote_->setVisible(now_.footnote.has_value());
 }
 
 void RightNowBlock::buildBadge(QVBoxLayout* stack) {
@@ -83,10 +124,9 @@ void RightNowBlock::buildBadge(QVBoxLayout* stack) {
                                     Palette::primaryText))
                          ->wrapping());
     if (now_.subtitle) {
-        auto* subtitle = new TextLabel(QString::fromStdString(*now_.subtitle), 12, QFont::Normal,
-                                       Palette::secondaryText);
-        subtitle->setWordWrap(true);
-        texts->addWidget(subtitle);
+        texts->addWidget((new TextLabel(QString::fromStdString(*now_.subtitle), 12, QFont::Normal,
+                                        Palette::secondaryText))
+                             ->wrapping());
     }
     row->addLayout(texts, 1);
 }

@@ -19,10 +19,9 @@ constexpr int swatchSpacing = 5;
 TotalLabel::TotalLabel(const QString& label, const AdaptiveColor& color, QWidget* parent)
     : QWidget(parent),
       color_(color),
-      label_(new TextLabel(label, 11, QFont::Normal, Palette::secondaryText)) {
+      label_((new TextLabel(label, 11, QFont::Normal, Palette::secondaryText))->wrapping()) {
     // The swatch is painted in the left margin, its bottom on the label's baseline.
     auto* row = makeRow(0, {swatchSize + swatchSpacing, 0, 0, 0});
-    label_->setWordWrap(true);
     row->addWidget(label_, 1);
     setLayout(row);
 }
@@ -42,7 +41,8 @@ void TotalLabel::paintEvent(QPaintEvent*) {
 }
 
 TotalValue::TotalValue(const QString& value, QWidget* parent)
-    : QWidget(parent), value_(new TextLabel(value, 15, QFont::DemiBold, Palette::primaryText)) {
+    : QWidget(parent),
+      value_((new TextLabel(value, 15, QFont::DemiBold, Palette::primaryText))->wrapping()) {
     auto* row = makeRow(0);
     row->addWidget(value_, 1);
     setLayout(row);

@@ -27,7 +27,8 @@ private:
     TextLabel* label_;
 };
 
-/// A duration total: semibold text of 15 with digits of equal width.
+/// A duration total: semibold text of 15 with digits of equal width, wrapping when its column is
+/// too narrow for it.
 class TotalValue : public QWidget {
     Q_OBJECT
 

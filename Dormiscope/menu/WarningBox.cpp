@@ -55,10 +55,9 @@ void WarningBox::build() {
     texts->addWidget((new TextLabel(QString::fromStdString(warning_.title), 13, QFont::DemiBold,
                                     Palette::warningTitleText))
                          ->wrapping());
-    auto* body = new TextLabel(QString::fromStdString(warning_.menuBody), 12, QFont::Normal,
-                               Palette::warningBodyText);
-    body->setWordWrap(true);
-    texts->addWidget(body);
+    texts->addWidget((new TextLabel(QString::fromStdString(warning_.menuBody), 12, QFont::Normal,
+                                    Palette::warningBodyText))
+                         ->wrapping());
     texts->addWidget(new EnergySettingsLink(QString::fromStdString(warning_.settingsURL()),
                                             QString::fromStdString(warning_.linkTitle),
                                             std::bind_front(&Workspace::openSettings, &workspace_)),

@@ -18,18 +18,6 @@
         <source>Last 24 hours</source>
         <translation>Letzte 24 Stunden</translation>
     </message>
-    <message>
-        <source>Asleep</source>
-        <translation>Ruhezustand</translation>
-    </message>
-    <message>
-        <source>Dark wake</source>
-        <translation>Dark Wake</translation>
-    </message>
-    <message>
-        <source>Awake</source>
-        <translation>Wach</translation>
-    </message>
 </context>
 <context>
     <name>Dormiscope::DayStepper</name>
@@ -140,6 +128,21 @@
     <message>
         <source>Holds</source>
         <translation>Anzahl</translation>
+    </message>
+</context>
+<context>
+    <name>Dormiscope::TotalsGrid</name>
+    <message>
+        <source>Asleep</source>
+        <translation>Ruhezustand</translation>
+    </message>
+    <message>
+        <source>Dark wake</source>
+        <translation>Dark Wake</translation>
+    </message>
+    <message>
+        <source>Awake</source>
+        <translation>Wach</translation>
     </message>
 </context>
 <context>

@@ -14,7 +14,7 @@ Divider::Divider(QWidget* parent, double opacity) : QWidget(parent), opacity_(op
 void Divider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
-    painter.fillRect(rect(), Palette::dividerFill.resolve());
+    painter.fillRect(contentsRect(), Palette::dividerFill.resolve());
 }
 
 }  // namespace Dormiscope

@@ -4,7 +4,7 @@
 
 namespace Dormiscope {
 
-/// A horizontal hairline across the width it is given.
+/// A horizontal hairline across the width it is given, inside its contents margins.
 class Divider : public QWidget {
     Q_OBJECT
 

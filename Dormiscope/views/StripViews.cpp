@@ -23,6 +23,7 @@ StateStrip::StateStrip(qreal height, qreal radius, qreal overhang, QWidget* pare
 void StateStrip::setStrip(const DayStrip& strip) {
     if (strip == strip_) return;
     strip_ = strip;
+    picture_.invalidate();
     update();
 }
 
@@ -67,7 +68,10 @@ QSize StateStrip::minimumSizeHint() const {
 }
 
 void StateStrip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    picture_.draw(*this, [this](QPainter& painter) { draw(painter); });
+}
+
+void StateStrip::draw(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF bar = barRect(width());

@@ -5,10 +5,12 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "Dormiscope/views/CachedPicture.h"
 #include "Dormiscope/views/Palette.h"
 #include "DormiscopeCore/lines/DayStrip.h"
 
 class QHBoxLayout;
+class QPainter;
 
 namespace Dormiscope {
 
@@ -16,7 +18,8 @@ class TextLabel;
 
 /// One 24-hour window as a rounded bar of state segments, with the night hours as tinted bands
 /// that reach `overhang` above and below the bar. The widget is the bar plus that room: it is
-/// `height` + 2 × `overhang` tall and as wide as its layout makes it.
+/// `height` + 2 × `overhang` tall and as wide as its layout makes it. The drawing is kept as a
+/// picture until the strip, the size or the appearance changes.
 class StateStrip : public QWidget {
     Q_OBJECT
 
@@ -45,10 +48,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& painter) const;
+
     DormiscopeCore::DayStrip strip_;
     qreal height_;
     qreal radius_;
     qreal overhang_;
+    CachedPicture picture_;
 };
 
 /// The clock labels of a strip in one line: the first at the leading edge, the last at the

@@ -1,5 +1,6 @@
 #include "Dormiscope/views/SwitchToggle.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "Dormiscope/views/Palette.h"
@@ -11,6 +12,9 @@ namespace {
 // The size of a mini switch.
 constexpr int trackWidth = 26;
 constexpr int trackHeight = 15;
+// The off track: the secondary text colour, faint enough to read as a background yet clearly
+// apart from the menu's own in both appearances.
+constexpr float offTrackOpacity = 0.35f;
 
 }  // namespace
 
@@ -22,8 +26,29 @@ SwitchToggle::SwitchToggle(const QString& accessibleName, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QColor SwitchToggle::trackColor() const {
+    if (isChecked()) return Palette::highlightFill.resolve();
+    QColor color = Palette::secondaryText.resolve();
+    color.setAlphaF(color.alphaF() * offTrackOpacity);
+    return color;
+}
+
 QSize SwitchToggle::sizeHint() const {
     return {trackWidth, trackHeight};
+}
+
+void SwitchToggle::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
+    update();
+}
+
+void SwitchToggle::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    keyboardFocus_ = false;
+    update();
 }
 
 void SwitchToggle::paintEvent(QPaintEvent*) {
@@ -32,14 +57,14 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     const QRectF track(0.5, 0.5, trackWidth - 1, trackHeight - 1);
     const qreal radius = track.height() / 2;
     painter.setPen(QPen(Palette::dividerFill.resolve(), 1));
-    painter.setBrush(isChecked() ? Palette::highlightFill.resolve() : Palette::tileFill.resolve());
+    painter.setBrush(trackColor());
     painter.drawRoundedRect(track, radius, radius);
     const qreal knob = track.height() - 2;
     const qreal x = isChecked() ? track.right() - 1 - knob : track.left() + 1;
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
-    if (hasFocus()) {
+    if (showsFocusRing()) {
         painter.setPen(QPen(Palette::highlightFill.resolve(), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(track, radius, radius);

@@ -4,19 +4,31 @@
 
 namespace Dormiscope {
 
-/// A small on/off switch: a rounded track with a knob, drawn in the highlight colour when on.
-/// It shows no text; its accessible name says what it switches.
+/// A small on/off switch: a rounded track with a knob, drawn in the highlight colour when on and
+/// in a tint of the secondary text colour when off. It shows no text; its accessible name says
+/// what it switches. A focus ring shows only while the keyboard has brought the focus to it, not
+/// when its window gave it the focus on appearing.
 class SwitchToggle : public QAbstractButton {
     Q_OBJECT
 
 public:
     explicit SwitchToggle(const QString& accessibleName, QWidget* parent = nullptr);
 
+    /// The colour of the track now.
+    QColor trackColor() const;
+    /// Whether the focus ring is drawn.
+    bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool keyboardFocus_ = false;
 };
 
 }  // namespace Dormiscope

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 
 #include "Appearances.h"
@@ -31,6 +33,7 @@
 #include "Dormiscope/dashboard/LaneBar.h"
 #include "Dormiscope/dashboard/RightNowSection.h"
 #include "Dormiscope/dashboard/SideColumn.h"
+#include "Dormiscope/dashboard/SymbolButton.h"
 #include "Dormiscope/dashboard/TimelineCard.h"
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/EnergySettingsLink.h"
@@ -202,6 +205,60 @@ private slots:
         QCOMPARE(previous_, 0);
         QTest::mouseClick(stepper.backButton(), Qt::LeftButton, {}, QPoint(14, 14));
         QCOMPARE(previous_, 1);
+    }
+
+    void chevronsArePlainButtons() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        auto lines = DormiscopeTest::dashboardLines();
+        lines.canGoBack = true;
+        DayStepper stepper(actions());
+        stepper.setLines(lines);
+        stepper.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+        auto* back = stepper.backButton();
+        // Under the pointer the chevron stays a symbol alone: nothing drawn in its corners.
+        back->setAttribute(Qt::WA_UnderMouse);
+        const QImage image = DormiscopeTest::renderOnTransparency(*back);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(26, 1), QPoint(1, 26), QPoint(26, 26)}) {
+            QCOMPARE(image.pixelColor(corner).alpha(), 0);
+        }
+        QVERIFY(image.pixelColor(14, 14).alpha() > 0 || image.pixelColor(13, 14).alpha() > 0);
+    }
+
+    void disabledChevronIsFaint_data() {
+        QTest::addColumn<QPalette>("appearance");
+        QTest::addRow("light") << DormiscopeTest::lightAppearance();
+        QTest::addRow("dark") << DormiscopeTest::darkAppearance();
+    }
+    void disabledChevronIsFaint() {
+        QFETCH(QPalette, appearance);
+        DormiscopeTest::ScopedAppearance scoped(appearance);
+        auto lines = DormiscopeTest::dashboardLines();
+        lines.canGoBack = false;
+        lines.canGoForward = true;
+        DayStepper stepper(actions());
+        stepper.setLines(lines);
+        stepper.show();
+        // The strongest ink of each chevron, drawn over the toolbar.
+        auto ink = [&](QWidget* button) {
+            QImage image(button->size(), QImage::Format_ARGB32);
+            image.fill(Palette::toolbarFill.resolve());
+            button->render(&image, {}, {}, QWidget::DrawChildren);
+            const QColor paper = Palette::toolbarFill.resolve();
+            int strongest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    strongest = std::max(strongest, std::abs(image.pixelColor(x, y).lightness() -
+                                                             paper.lightness()));
+                }
+            }
+            return strongest;
+        };
+        const int enabled = ink(stepper.forwardButton());
+        const int disabled = ink(stepper.backButton());
+        QVERIFY2(disabled * 2 <= enabled,
+                 qPrintable(QStringLiteral("enabled %1, disabled %2").arg(enabled).arg(disabled)));
+        QVERIFY(disabled > 0);
     }
 
     void refreshCallsRefreshOncePerClick() {
@@ -512,6 +569,61 @@ private slots:
         QCOMPARE(dashboard->refreshButton()->accessibleName(), QStringLiteral("Refresh"));
         QCOMPARE(dashboard->view()->timelineCard()->strip()->accessibleName(),
                  QStringLiteral("Timeline of the last 24 hours"));
+    }
+
+    void cutNumbersShowWholeAsTooltips() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        auto row = DormiscopeTest::dashboardLines().day->table.rows.front();
+        row.holds = 12345;
+        QWidget window;
+        auto* holderRow = new HolderRow(DashboardView::columnWidths, &window);
+        holderRow->setRow(row, {});
+        holderRow->resize(800, holderRow->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto tooltipAt = [&](double x) {
+            QToolTip::hideText();
+            const QPoint at(static_cast<int>(x), holderRow->height() / 2);
+            QHelpEvent help(QEvent::ToolTip, at, holderRow->mapToGlobal(at));
+            QCoreApplication::sendEvent(holderRow, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // A number that fits has no tooltip of its own.
+        const auto& time = holderRow->text(HolderRow::time);
+        QVERIFY(!time.isElided());
+        QCOMPARE(tooltipAt(time.frame().center().x()), QString());
+        const auto& holds = holderRow->text(HolderRow::holds);
+        QVERIFY(holds.isElided());
+        QCOMPARE(tooltipAt(holds.frame().center().x()), QStringLiteral("12,345"));
+        // The name cell keeps the full list of sources as its tooltip.
+        QCOMPARE(tooltipAt(10), QString::fromStdString(row.fullSources));
+    }
+
+    void overlayScrollBarLiesBesideTheNumbers() {
+        auto dashboard = window(DormiscopeTest::dashboardLines(0, 20));
+        dashboard->show();
+        auto* card = dashboard->view()->timelineCard();
+        auto* bar = card->rowsArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // The scroll area shows its bar, beside the viewport or over it, once laid out.
+        QTRY_VERIFY(bar->isVisible());
+        const QRect barRect(bar->mapTo(card, QPoint(0, 0)), bar->size());
+        // Inside the card, not over its border.
+        QVERIFY(barRect.right() < card->width() - 1);
+        for (const auto* row : card->rows()) {
+            const QRectF holds = row->text(HolderRow::holds).frame();
+            const int holdsRight =
+                row->mapTo(card, QPoint(static_cast<int>(std::ceil(holds.right())), 0)).x();
+            QVERIFY2(holdsRight <= barRect.left(),
+                     qPrintable(QStringLiteral("holds end at %1, the bar starts at %2")
+                                    .arg(holdsRight)
+                                    .arg(barRect.left())));
+        }
+        // The numbers still end where their headings do.
+        const auto headings = card->columnHeader()->findChildren<QLabel*>();
+        const auto* holdsHeading = headings.back();
+        QCOMPARE(holdsHeading->mapTo(card, QPoint(holdsHeading->width(), 0)).x(),
+                 card->rows().front()->mapTo(card, QPoint(card->rows().front()->width(), 0)).x());
     }
 
     void numbersInTheUsersLocale() {

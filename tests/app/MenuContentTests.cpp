@@ -11,6 +11,7 @@
 #include "Dormiscope/menu/MenuRow.h"
 #include "Dormiscope/menu/RightNowBlock.h"
 #include "Dormiscope/menu/TotalViews.h"
+#include "Dormiscope/menu/TotalsGrid.h"
 #include "Dormiscope/menu/WarningBox.h"
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/StripViews.h"
@@ -27,6 +28,8 @@ using DormiscopeCore::NeverWarning;
 using DormiscopeCore::StyledText;
 
 Q_DECLARE_METATYPE(DormiscopeCore::StyledText)
+using Widths = std::array<int, 3>;
+Q_DECLARE_METATYPE(Widths)
 
 namespace {
 
@@ -105,6 +108,9 @@ private slots:
     void aHoverEndsWhenTheWindowHides();
     void rebuildKeepsTheLoginItemRow();
     void followsTheAppearance();
+    void totalsColumns_data();
+    void totalsColumns();
+    void longRowTitleEndsInAnEllipsis();
 
 private:
     DormiscopeTest::FakeWorkspace workspace_;
@@ -452,6 +458,38 @@ void MenuContentTests::followsTheAppearance() {
     }
     QTRY_COMPARE(status->resolvedColor(),
                  DormiscopeTest::lightAppearance().color(QPalette::PlaceholderText));
+}
+
+void MenuContentTests::totalsColumns_data() {
+    QTest::addColumn<Widths>("naturals");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<Widths>("expected");
+    QTest::addRow("all narrower than a share") << Widths{75, 57, 90} << 276 << Widths{92, 92, 92};
+    QTest::addRow("a wide one keeps its width") << Widths{88, 57, 99} << 276 << Widths{88, 89, 99};
+    QTest::addRow("just fit") << Widths{88, 88, 100} << 276 << Widths{88, 88, 100};
+    QTest::addRow("too wide: the widest share the rest")
+        << Widths{100, 100, 90} << 276 << Widths{93, 93, 90};
+    QTest::addRow("too wide: one very wide") << Widths{40, 50, 300} << 276 << Widths{40, 50, 186};
+    QTest::addRow("no room") << Widths{40, 50, 60} << -12 << Widths{0, 0, 0};
+}
+
+void MenuContentTests::totalsColumns() {
+    QFETCH(Widths, naturals);
+    QFETCH(int, room);
+    QFETCH(Widths, expected);
+    QCOMPARE(TotalsGrid::columnWidths(naturals, room), expected);
+}
+
+void MenuContentTests::longRowTitleEndsInAnEllipsis() {
+    const QString title = QStringLiteral("A title far too long for the one line of a menu row");
+    MenuRow row(title, QStringLiteral("Ctrl+D"), [] {});
+    // However long its title, the row never makes the menu wider.
+    QVERIFY(row.minimumSizeHint().width() < 320 / 2);
+    row.resize(200, row.sizeHint().height());
+    QVERIFY(row.shownTitle().endsWith(QStringLiteral("\u2026")));
+    QVERIFY(row.shownTitle().size() < title.size());
+    row.resize(row.sizeHint());
+    QCOMPARE(row.shownTitle(), title);
 }
 
 QTEST_MAIN(MenuContentTests)

@@ -43,6 +43,7 @@ private slots:
     void stripDrawsSegmentsBandsAndBorder();
     void stripGeometry();
     void stripWithoutStatesIsAnEmptyBar();
+    void stripFollowsWhatChanges();
     void tickRowPlacesTheLabels_data();
     void tickRowPlacesTheLabels();
     void tickRowMarksNow();
@@ -101,6 +102,31 @@ void StripViewsTests::stripWithoutStatesIsAnEmptyBar() {
     QCOMPARE(image.pixelColor(50, 8), QColor(255, 255, 255));
     QCOMPARE(image.pixelColor(50, 1).alpha(), 0);
     QCOMPARE(strip.accessibleName(), QStringLiteral("Timeline of the last 24 hours"));
+}
+
+void StripViewsTests::stripFollowsWhatChanges() {
+    // The strip keeps its drawing as a picture: each change must show at the next repaint.
+    const QPalette light = DormiscopeTest::lightAppearance();
+    const QPalette dark = DormiscopeTest::darkAppearance();
+    DormiscopeTest::ScopedAppearance scoped(light);
+    StateStrip strip(10, 5, 3);
+    strip.setStrip(sampleStrip());
+    strip.resize(200, strip.sizeHint().height());
+    QCOMPARE(DormiscopeTest::renderOnTransparency(strip).pixelColor(120, 8),
+             Palette::darkWakeFill.resolve(light));
+    {
+        DormiscopeTest::ScopedAppearance darkened(dark);
+        QCOMPARE(DormiscopeTest::renderOnTransparency(strip).pixelColor(120, 8),
+                 Palette::darkWakeFill.resolve(dark));
+    }
+    DayStrip asleep;
+    asleep.segments = {{PowerState::asleep, {0, 1}}};
+    strip.setStrip(asleep);
+    QCOMPARE(DormiscopeTest::renderOnTransparency(strip).pixelColor(120, 8),
+             Palette::asleepFill.resolve(light));
+    strip.resize(400, strip.height());
+    QCOMPARE(DormiscopeTest::renderOnTransparency(strip).pixelColor(350, 8),
+             Palette::asleepFill.resolve(light));
 }
 
 void StripViewsTests::tickRowPlacesTheLabels_data() {
