@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "DormiscopeCore/log/PowerLog.h"
-#include "DormiscopeCore/log/Utf8.h"
 
 namespace DormiscopeCore {
 
@@ -125,24 +124,24 @@ std::optional<double> LogLexer::StampReader::operator()(std::string_view stamp) 
 // sequence, so searching the raw bytes and decoding only the piece found gives the same text as
 // decoding the whole message first.
 
-std::optional<std::string> LogLine::sleepReason() const {
+std::optional<std::string_view> LogLine::sleepReason() const {
     constexpr std::string_view marker = "due to '";
     const auto at = message.find(marker);
     if (at == std::string_view::npos) return std::nullopt;
     const auto rest = message.substr(at + marker.size());
     const auto quote = rest.find('\'');
     if (rest.empty() || quote == std::string_view::npos) return std::nullopt;
-    return repairUtf8(rest.substr(0, quote));
+    return rest.substr(0, quote);
 }
 
-std::optional<std::string> LogLine::wakeReason() const {
+std::optional<std::string_view> LogLine::wakeReason() const {
     constexpr std::string_view marker = "due to ";
     const auto at = message.find(marker);
     if (at == std::string_view::npos) return std::nullopt;
     auto rest = message.substr(at + marker.size());
     rest = rest.substr(0, rest.find(" Using "));
     if (rest.empty()) return std::nullopt;
-    return repairUtf8(rest);
+    return rest;
 }
 
 std::optional<LogLine> LogLexer::next() {

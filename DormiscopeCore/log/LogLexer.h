@@ -38,10 +38,12 @@ struct LogLine {
     /// returns; may be empty.
     std::string_view message;
 
-    /// The sleep reason of a Sleep line: the text between "due to '" and the next apostrophe.
-    std::optional<std::string> sleepReason() const;
-    /// The wake reason of a DarkWake or Wake line: the text after "due to ", cut before " Using ".
-    std::optional<std::string> wakeReason() const;
+    /// The bytes of the sleep reason of a Sleep line, not yet decoded: those between "due to '"
+    /// and the next apostrophe.
+    std::optional<std::string_view> sleepReason() const;
+    /// The bytes of the wake reason of a DarkWake or Wake line, not yet decoded: those after
+    /// "due to ", cut before " Using ".
+    std::optional<std::string_view> wakeReason() const;
 };
 
 /// The lines of a power log, in text order, that are at least 27 bytes long, begin with a valid

@@ -1,17 +1,16 @@
 #include "DormiscopeCore/log/OpenHolds.h"
 
 #include <algorithm>
-#include <functional>
 #include <tuple>
 
 namespace DormiscopeCore::parser {
 
 namespace {
 
-Assertion record(std::string_view process, std::string_view type, std::string_view name,
-                 double start, double end) {
-    return {std::string(process), std::string(type), std::string(name),
-            Instant::sinceUnixEpoch(start), Instant::sinceUnixEpoch(end)};
+Assertion record(StringTable& strings, std::string_view process, std::string_view type,
+                 std::string_view name, double start, double end) {
+    return {strings(process), strings(type), strings(name), Instant::sinceUnixEpoch(start),
+            Instant::sinceUnixEpoch(end)};
 }
 
 }  // namespace
@@ -59,10 +58,8 @@ void OpenHolds::clear() {
 }
 
 std::size_t OpenHolds::slotOf(const HoldKey& key) const {
-    const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
-    const std::size_t hash = seed ^ (std::hash<std::string_view>{}(key.id) + 0x9e3779b97f4a7c15ULL +
-                                     (seed << 6) + (seed >> 2));
-    return hash & (slots_.size() - 1);
+    const std::uint64_t hash = hashOf(key.id) ^ static_cast<std::uint64_t>(key.pid);
+    return (hash ^ (hash >> 29)) & (slots_.size() - 1);
 }
 
 std::size_t OpenHolds::find(const HoldKey& key) const {
@@ -80,7 +77,7 @@ void OpenHolds::grow() {
     }
 }
 
-void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
+void closeOpenHolds(OpenHolds& holds, StringTable& strings, std::vector<Assertion>& assertions) {
     if (holds.size() == 0) return;
     auto order = holds.entries();
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
@@ -89,13 +86,15 @@ void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
     });
     for (const auto* entry : order) {
         const auto& hold = entry->hold;
-        assertions.push_back(record(hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
+        assertions.push_back(
+            record(strings, hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
     }
     holds.clear();
 }
 
 void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& parsed, double time,
-                    Decoder& decode, OpenHolds& holds, std::vector<Assertion>& assertions) {
+                    Decoder& decode, OpenHolds& holds, StringTable& strings,
+                    std::vector<Assertion>& assertions) {
     decode.message(message);
     const HoldKey key{parsed.pid, decode(parsed.id.in(message))};
     const auto process = decode(parsed.process.in(message));
@@ -108,7 +107,7 @@ void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& p
     }
     // A closing message is recorded with its own held time, whether or not a hold was open.
     holds.erase(key);
-    assertions.push_back(record(process, type, name, start, time));
+    assertions.push_back(record(strings, process, type, name, start, time));
 }
 
 }  // namespace DormiscopeCore::parser

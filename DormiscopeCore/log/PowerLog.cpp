@@ -35,6 +35,7 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     LogLexer lines(text, readAt.secondsSinceUnixEpoch());
     Decoder decode;
     OpenHolds holds;
+    StringTable strings;
     double lastLine = -std::numeric_limits<double>::infinity();
     // Room for more records than a log of this size holds (a few hundred bytes of lines come with
     // each), so that the lists are not moved as they grow; pages never written cost nothing.
@@ -45,32 +46,41 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     assertions.reserve(text.size() / 256);
     PageAdvice::preferHugePages(assertions.data(), assertions.capacity() * sizeof(Assertion));
 
+    // A reason is a piece of its line's message, decoded as an assertion's pieces are.
+    const auto decoded = [&](std::string_view message, std::optional<std::string_view> piece) {
+        if (piece) {
+            decode.message(message);
+            piece = decode(*piece);
+        }
+        return piece;
+    };
+
     while (const auto line = lines.next()) {
         const auto [time, domain, message] = *line;
         // The domain names are ASCII, so comparing the raw bytes matches comparing decoded text.
         if (domain == "Sleep") {
             if (startsWith(message, "Entering Sleep state")) {
-                events.push_back(
-                    {EventKind::state, PowerState::asleep, time, line->sleepReason(), lastLine});
+                events.push_back({EventKind::state, PowerState::asleep, time,
+                                  decoded(message, line->sleepReason()), lastLine});
             } else if (startsWith(message, "Entering DarkWake state")) {
-                events.push_back(
-                    {EventKind::state, PowerState::darkWake, time, line->sleepReason(), lastLine});
+                events.push_back({EventKind::state, PowerState::darkWake, time,
+                                  decoded(message, line->sleepReason()), lastLine});
             }
         } else if (domain == "DarkWake") {
-            events.push_back(
-                {EventKind::state, PowerState::darkWake, time, line->wakeReason(), lastLine});
+            events.push_back({EventKind::state, PowerState::darkWake, time,
+                              decoded(message, line->wakeReason()), lastLine});
         } else if (domain == "Wake") {
-            events.push_back(
-                {EventKind::state, PowerState::awake, time, line->wakeReason(), lastLine});
+            events.push_back({EventKind::state, PowerState::awake, time,
+                              decoded(message, line->wakeReason()), lastLine});
         } else if (domain == "Start") {
-            closeOpenHolds(holds, assertions);
+            closeOpenHolds(holds, strings, assertions);
             events.push_back({EventKind::start, PowerState::awake, time, std::nullopt, lastLine});
         } else if (domain == "SleepAborted") {
             events.push_back(
                 {EventKind::sleepAborted, PowerState::awake, time, std::nullopt, lastLine});
         } else if (domain == "Assertions") {
             if (const auto parsed = parseAssertion(message)) {
-                applyAssertion(message, *parsed, time, decode, holds, assertions);
+                applyAssertion(message, *parsed, time, decode, holds, strings, assertions);
             }
         }
         lastLine = std::max(lastLine, time);
@@ -82,9 +92,9 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
         std::stable_sort(events.begin(), events.end(), earlier);
     }
     StretchBuilder builder(readAt, events.size());
-    for (auto& event : events) builder.add(event);
+    for (const auto& event : events) builder.add(event);
     PowerLog log{builder.finish(), std::move(assertions)};
-    closeOpenHolds(holds, log.assertions);
+    closeOpenHolds(holds, strings, log.assertions);
     return log;
 }
 

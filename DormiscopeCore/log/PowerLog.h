@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/log/SharedString.h"
 
 namespace DormiscopeCore {
 
@@ -32,13 +33,14 @@ struct Stretch {
     friend bool operator==(const Stretch&, const Stretch&) = default;
 };
 
-/// One sleep-assertion interval taken from the log.
+/// One sleep-assertion interval taken from the log. A log repeats its few process names, types
+/// and names in every record, so its assertions share the texts.
 struct Assertion {
-    std::string process;
+    SharedString process;
     /// For instance "PreventUserIdleSystemSleep", or the 16-byte "Kernel Assertion".
-    std::string type;
+    SharedString type;
     /// The assertion's name without its quotes; empty when the log gave none.
-    std::string name;
+    SharedString name;
     Instant start;
     /// When it ended, or when it was last seen held.
     Instant end;

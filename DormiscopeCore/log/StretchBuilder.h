@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
@@ -18,7 +19,8 @@ struct Event {
     /// The state entered, for a state event.
     PowerState state;
     double time;
-    std::optional<std::string> reason;
+    /// The decoded reason, a view that lasts for the whole parse.
+    std::optional<std::string_view> reason;
     /// The latest time of the accepted lines before this event's own line, or minus infinity.
     double lastLine;
 };
@@ -31,15 +33,14 @@ public:
     /// Room for a stretch per event is made at once.
     StretchBuilder(Instant readAt, std::size_t events);
 
-    /// Takes the event's reason.
-    void add(Event& event);
+    void add(const Event& event);
     std::vector<Stretch> finish();
 
 private:
     struct Open {
         PowerState state;
         double start;
-        std::optional<std::string> reason;
+        std::optional<std::string_view> reason;
     };
 
     /// Appends the open stretch up to `end` when that leaves it longer than zero.

@@ -115,7 +115,7 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
             known = identities.emplace(key, HolderNames::identity(key, table)).first;
         }
         auto& accumulator = accumulators[known->second];
-        accumulator.processes.insert(assertion.process);
+        accumulator.processes.emplace(assertion.process.view());
         accumulator.sources.insert(std::move(key));
         accumulator.count += 1;
         accumulator.intervals.insert(accumulator.intervals.end(), overlaps.begin(), overlaps.end());

@@ -505,6 +505,28 @@ TEST(PowerLogAssertions, IdsAreComparedAsDecodedText) {
                 ElementsAre(assertion("a", "T", "", day + "09:50:00", day + "10:30:00")));
 }
 
+TEST(PowerLogAssertions, RecordsShareTheTextsTheyRepeatAndOwnThem) {
+    PowerLog log;
+    {
+        std::string text;
+        for (const char* process : {"backupd", "cloudd", "backupd"}) {
+            text += line(day + "10:00:00", "Assertions",
+                         "PID 1(" + std::string(process) +
+                             ") Released PreventSystemSleep \"job\" 0:10:00 id:x");
+        }
+        log = PowerLog::parse(text, at(day + "11:00:00"));
+    }
+    // The text is gone: the records still hold theirs.
+    ASSERT_EQ(log.assertions.size(), 3u);
+    EXPECT_EQ(log.assertions[0].process, "backupd");
+    EXPECT_EQ(log.assertions[1].process, "cloudd");
+    EXPECT_EQ(log.assertions[2].type, "PreventSystemSleep");
+    // One copy of each text, however many records hold it.
+    EXPECT_EQ(log.assertions[0].process.view().data(), log.assertions[2].process.view().data());
+    EXPECT_EQ(log.assertions[0].type.view().data(), log.assertions[1].type.view().data());
+    EXPECT_EQ(log.assertions[0].name.view().data(), log.assertions[2].name.view().data());
+}
+
 TEST(PowerLogLines, EachLineKeepsItsOwnDateAndZone) {
     // Lines of one date in two zones, then the next day: each is converted on its own terms.
     const std::string text =
