@@ -33,7 +33,7 @@ std::optional<PowerState> powerState(std::string_view rawValue) {
 PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     using namespace parser;
     LogLexer lines(text, readAt.secondsSinceUnixEpoch());
-    Decoder decode;
+    Decoder decode(text);
     OpenHolds holds;
     StringTable strings;
     double lastLine = -std::numeric_limits<double>::infinity();

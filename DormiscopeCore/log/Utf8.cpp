@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -48,10 +51,21 @@ std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t position) {
     return lead.length;
 }
 
-/// The length of the leading run of ASCII bytes, checked 32 and then eight at a time.
+/// The length of the leading run of ASCII bytes, checked 64 (where the processor has 16-byte
+/// vectors), 32 and then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t position = from;
+#if defined(__SSE2__)
+    while (position + 64 <= bytes.size()) {
+        const auto* at = reinterpret_cast<const __m128i*>(bytes.data() + position);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        position += 64;
+    }
+#endif
     while (position + 32 <= bytes.size()) {
         std::uint64_t words[4];
         std::memcpy(words, bytes.data() + position, 32);
@@ -70,8 +84,9 @@ std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
     return position - from;
 }
 
-/// The offset of the first byte of an ill-formed sequence, or the size when there is none.
-std::size_t firstIllFormed(std::string_view bytes) {
+}  // namespace
+
+std::size_t firstIllFormedUtf8(std::string_view bytes) {
     std::size_t position = 0;
     while (true) {
         position += asciiPrefix(bytes, position);
@@ -81,6 +96,8 @@ std::size_t firstIllFormed(std::string_view bytes) {
         position += static_cast<std::size_t>(length);
     }
 }
+
+namespace {
 
 /// Writes the repair of `bytes` to `out`, which has room for it.
 void repairInto(std::string_view bytes, char* out) {
@@ -107,7 +124,7 @@ void repairInto(std::string_view bytes, char* out) {
 }  // namespace
 
 bool isWellFormedUtf8(std::string_view bytes) {
-    return firstIllFormed(bytes) == bytes.size();
+    return firstIllFormedUtf8(bytes) == bytes.size();
 }
 
 bool canonicallyLess(std::string_view a, std::string_view b) {
@@ -141,7 +158,7 @@ Utf8Repair::Utf8Repair(std::string_view bytes) : size_(bytes.size()) {
     // Blocks begin at least this far apart, which bounds their number; as each is copied once more
     // than the rest of the text, it is small enough to stay in the cache.
     constexpr std::size_t blockLength = 64 << 10;
-    std::size_t position = firstIllFormed(bytes);
+    std::size_t position = firstIllFormedUtf8(bytes);
     while (position < bytes.size()) {
         const auto length = sequenceAt(bytes, position);
         if (length > 0) {

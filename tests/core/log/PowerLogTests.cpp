@@ -505,6 +505,31 @@ TEST(PowerLogAssertions, IdsAreComparedAsDecodedText) {
                 ElementsAre(assertion("a", "T", "", day + "09:50:00", day + "10:30:00")));
 }
 
+TEST(PowerLogAssertions, IllFormedBytesAreRepairedInTheMessagesThatHoldThem) {
+    // Messages with ill-formed bytes between clean ones, one after a skipped line with a bad
+    // byte, one that ends on a cut character, and a reason beside them.
+    const std::string r = "\xEF\xBF\xBD";
+    const auto released = [](const std::string& process, const std::string& rest) {
+        return line(day + "10:00:00", "Assertions",
+                    "PID 1(" + process + ") Released T \"n\" 0:10:00 id:" + rest);
+    };
+    const std::string text = released("clean", "a") + "\xFF skipped\n" + released("caf\xE9", "b") +
+                             released("clean", "c") + released("cut\xE2\x80", "d") +
+                             line(day + "10:00:00", "Wake", "due to Lid\xF0\x9F") +
+                             released("clean", "e") + released("end", "f\xC3");
+    const auto log = PowerLog::parse(text, at(day + "11:00:00"));
+    const auto from = day + "09:50:00";
+    const auto to = day + "10:00:00";
+    EXPECT_THAT(log.assertions, ElementsAre(assertion("clean", "T", "n", from, to),
+                                            assertion("caf" + r, "T", "n", from, to),
+                                            assertion("clean", "T", "n", from, to),
+                                            assertion("cut" + r, "T", "n", from, to),
+                                            assertion("clean", "T", "n", from, to),
+                                            assertion("end", "T", "n", from, to)));
+    EXPECT_THAT(log.stretches, ElementsAre(stretch(PowerState::awake, day + "10:00:00",
+                                                   day + "11:00:00", "Lid" + r)));
+}
+
 TEST(PowerLogAssertions, RecordsShareTheTextsTheyRepeatAndOwnThem) {
     PowerLog log;
     {
