@@ -160,7 +160,10 @@ NightSummary::NightSummary(const PowerLog& log, DateInterval window) : window(wi
         return a.start < b.start;
     };
     std::stable_sort(darkWakes.begin(), darkWakes.end(), byStart);
-    std::stable_sort(sleepStarts.begin(), sleepStarts.end());
+    // The log's stretches come in order of their starts, so the sleeps nearly always do too.
+    if (!std::is_sorted(sleepStarts.begin(), sleepStarts.end())) {
+        std::stable_sort(sleepStarts.begin(), sleepStarts.end());
+    }
 
     for (const auto& [state, value] : seconds) minutes[state] = value / 60;
     unknownMinutes = std::max(0.0, window.duration - covered) / 60;
