@@ -91,7 +91,7 @@ PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     if (!std::is_sorted(events.begin(), events.end(), earlier)) {
         std::stable_sort(events.begin(), events.end(), earlier);
     }
-    StretchBuilder builder(readAt, events.size());
+    StretchBuilder builder(readAt, events.size(), strings);
     for (const auto& event : events) builder.add(event);
     PowerLog log{builder.finish(), std::move(assertions)};
     closeOpenHolds(holds, strings, log.assertions);

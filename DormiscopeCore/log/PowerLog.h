@@ -27,8 +27,9 @@ struct Stretch {
     Instant start;
     Instant end;
     /// The wake or sleep reason the log gave for entering the state. An empty reason is a reason:
-    /// it differs from an absent one.
-    std::optional<std::string> reason;
+    /// it differs from an absent one. A log gives the same few reasons again and again, so the
+    /// stretches of a parse share them.
+    std::optional<SharedString> reason;
 
     friend bool operator==(const Stretch&, const Stretch&) = default;
 };

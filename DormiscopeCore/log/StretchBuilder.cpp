@@ -7,8 +7,8 @@
 
 namespace DormiscopeCore::parser {
 
-StretchBuilder::StretchBuilder(Instant readAt, std::size_t events)
-    : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {
+StretchBuilder::StretchBuilder(Instant readAt, std::size_t events, StringTable& strings)
+    : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()), strings_(strings) {
     // Every stretch is opened by an event.
     stretches_.reserve(events);
     PageAdvice::preferHugePages(stretches_.data(), stretches_.capacity() * sizeof(Stretch));
@@ -43,7 +43,7 @@ void StretchBuilder::close(double end) {
     const Instant endInstant = end == readAtSeconds_ ? readAt_ : Instant::sinceUnixEpoch(end);
     stretches_.push_back(
         {open_->state, Instant::sinceUnixEpoch(open_->start), endInstant,
-         open_->reason ? std::optional<std::string>(*open_->reason) : std::nullopt});
+         open_->reason ? std::optional<SharedString>(strings_(*open_->reason)) : std::nullopt});
 }
 
 }  // namespace DormiscopeCore::parser

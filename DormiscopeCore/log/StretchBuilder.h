@@ -8,6 +8,7 @@
 
 #include "DormiscopeCore/log/Instant.h"
 #include "DormiscopeCore/log/PowerLog.h"
+#include "DormiscopeCore/log/StringTable.h"
 
 // The parts of `PowerLog::parse`, for its own use. Times are seconds since 1970.
 namespace DormiscopeCore::parser {
@@ -30,8 +31,8 @@ struct Event {
 /// `readAt`; stretches that would not be longer than zero are dropped.
 class StretchBuilder {
 public:
-    /// Room for a stretch per event is made at once.
-    StretchBuilder(Instant readAt, std::size_t events);
+    /// Room for a stretch per event is made at once; the reasons are looked up in `strings`.
+    StretchBuilder(Instant readAt, std::size_t events, StringTable& strings);
 
     void add(const Event& event);
     std::vector<Stretch> finish();
@@ -48,6 +49,7 @@ private:
 
     Instant readAt_;
     double readAtSeconds_;
+    StringTable& strings_;
     std::optional<Open> open_;
     std::vector<Stretch> stretches_;
 };

@@ -539,6 +539,9 @@ TEST(PowerLogAssertions, RecordsShareTheTextsTheyRepeatAndOwnThem) {
                          "PID 1(" + std::string(process) +
                              ") Released PreventSystemSleep \"job\" 0:10:00 id:x");
         }
+        for (const char* clock : {"10:00:00", "10:30:00"}) {
+            text += line(day + clock, "Wake", "due to EC.LidOpen/Lid Open Using AC");
+        }
         log = PowerLog::parse(text, at(day + "11:00:00"));
     }
     // The text is gone: the records still hold theirs.
@@ -546,10 +549,13 @@ TEST(PowerLogAssertions, RecordsShareTheTextsTheyRepeatAndOwnThem) {
     EXPECT_EQ(log.assertions[0].process, "backupd");
     EXPECT_EQ(log.assertions[1].process, "cloudd");
     EXPECT_EQ(log.assertions[2].type, "PreventSystemSleep");
+    ASSERT_EQ(log.stretches.size(), 2u);
+    EXPECT_EQ(log.stretches[1].reason, "EC.LidOpen/Lid Open");
     // One copy of each text, however many records hold it.
     EXPECT_EQ(log.assertions[0].process.view().data(), log.assertions[2].process.view().data());
     EXPECT_EQ(log.assertions[0].type.view().data(), log.assertions[1].type.view().data());
     EXPECT_EQ(log.assertions[0].name.view().data(), log.assertions[2].name.view().data());
+    EXPECT_EQ(log.stretches[0].reason->view().data(), log.stretches[1].reason->view().data());
 }
 
 TEST(PowerLogLines, EachLineKeepsItsOwnDateAndZone) {
