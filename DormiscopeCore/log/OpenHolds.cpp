@@ -9,32 +9,34 @@ namespace {
 
 Assertion record(StringTable& strings, std::string_view process, std::string_view type,
                  std::string_view name, double start, double end) {
-    return {strings(process), strings(type), strings(name), Instant::sinceUnixEpoch(start),
+    const auto& texts = strings(process, type, name);
+    return {texts.process, texts.type, texts.name, Instant::sinceUnixEpoch(start),
             Instant::sinceUnixEpoch(end)};
 }
 
 }  // namespace
 
 void OpenHolds::assign(const HoldKey& key, const OpenHold& hold) {
-    std::size_t at = find(key);
+    const std::uint64_t hash = hashOf(key);
+    std::size_t at = find(key, hash);
     if (!slots_[at].used) {
         if ((size_ + 1) * 2 > slots_.size()) {
             grow();
-            at = find(key);
+            at = find(key, hash);
         }
         ++size_;
     }
-    slots_[at] = {true, {key, hold}};
+    slots_[at] = {true, hash, {key, hold}};
 }
 
 void OpenHolds::erase(const HoldKey& key) {
-    std::size_t at = find(key);
+    std::size_t at = find(key, hashOf(key));
     if (!slots_[at].used) return;
     --size_;
     // Move back each later entry of the run that the gap would hide from its own slot.
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t next = (at + 1) & mask; slots_[next].used; next = (next + 1) & mask) {
-        const std::size_t home = slotOf(slots_[next].entry.key);
+        const std::size_t home = slots_[next].hash & mask;
         const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
         if (stays) continue;
         slots_[at] = slots_[next];
@@ -57,23 +59,34 @@ void OpenHolds::clear() {
     size_ = 0;
 }
 
-std::size_t OpenHolds::slotOf(const HoldKey& key) const {
-    const std::uint64_t hash = hashOf(key.id) ^ static_cast<std::uint64_t>(key.pid);
-    return (hash ^ (hash >> 29)) & (slots_.size() - 1);
+std::uint64_t OpenHolds::hashOf(const HoldKey& key) {
+    const std::uint64_t hash = parser::hashOf(key.id) ^ static_cast<std::uint64_t>(key.pid);
+    return hash ^ (hash >> 29);
 }
 
-std::size_t OpenHolds::find(const HoldKey& key) const {
+std::size_t OpenHolds::find(const HoldKey& key, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = slotOf(key);
-    while (slots_[at].used && !(slots_[at].entry.key == key)) at = (at + 1) & mask;
+    std::size_t at = hash & mask;
+    while (slots_[at].used) {
+        const auto& known = slots_[at];
+        if (known.hash == hash && known.entry.key.pid == key.pid &&
+            sameText(known.entry.key.id, key.id)) {
+            break;
+        }
+        at = (at + 1) & mask;
+    }
     return at;
 }
 
 void OpenHolds::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
     for (const auto& slot : old) {
-        if (slot.used) slots_[find(slot.entry.key)] = slot;
+        if (!slot.used) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].used) at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 

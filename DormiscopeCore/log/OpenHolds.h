@@ -59,12 +59,14 @@ private:
 
     struct Slot {
         bool used = false;
+        /// The hash of the key, kept so that moving entries never hashes their keys again.
+        std::uint64_t hash = 0;
         Entry entry;
     };
 
-    std::size_t slotOf(const HoldKey& key) const;
+    static std::uint64_t hashOf(const HoldKey& key);
     /// The slot that holds `key`, or the free slot where it belongs.
-    std::size_t find(const HoldKey& key) const;
+    std::size_t find(const HoldKey& key, std::uint64_t hash) const;
     void grow();
 
     std::vector<Slot> slots_;

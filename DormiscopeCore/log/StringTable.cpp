@@ -1,5 +1,6 @@
 #include "DormiscopeCore/log/StringTable.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -9,55 +10,55 @@ namespace {
 
 constinit const SharedString emptyString;
 
-/// Whether two texts are equal, compared eight bytes at a time in place: the texts are short,
-/// and a library call costs more than comparing them.
-bool equal(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size < 8) return a == b;
-    const auto word = [](std::string_view text, std::size_t at) {
-        std::uint64_t value;
-        std::memcpy(&value, text.data() + at, 8);
-        return value;
-    };
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-        if (word(a, at) != word(b, at)) return false;
-    }
-    return word(a, size - 8) == word(b, size - 8);
-}
-
 }  // namespace
+
+template <typename Value>
+template <typename Matches, typename Make>
+const Value& StringTable::Slots<Value>::find(std::uint64_t hash, const Matches& matches,
+                                             const Make& make) {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].used; at = (at + 1) & mask) {
+        if (slots_[at].hash == hash && matches(slots_[at].value)) return slots_[at].value;
+    }
+    if ((size_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask = slots_.size() - 1;
+        for (auto& slot : old) {
+            if (!slot.used) continue;
+            std::size_t free = slot.hash & mask;
+            while (slots_[free].used) free = (free + 1) & mask;
+            slots_[free] = std::move(slot);
+        }
+        for (at = hash & mask; slots_[at].used;) at = (at + 1) & mask;
+    }
+    slots_[at] = {true, hash, make()};
+    ++size_;
+    return slots_[at].value;
+}
 
 const SharedString& StringTable::operator()(std::string_view text) {
     if (text.empty()) return emptyString;
-    const std::uint64_t hash = hashOf(text);
-    std::size_t at = find(hash, text);
-    if (slots_[at].text.empty()) {
-        if ((size_ + 1) * 2 > slots_.size()) {
-            grow();
-            at = find(hash, text);
-        }
-        slots_[at] = {hash, SharedString(text)};
-        ++size_;
-    }
-    return slots_[at].text;
+    return texts_.find(
+        hashOf(text), [&](const SharedString& known) { return sameText(known, text); },
+        [&] { return SharedString(text); });
 }
 
-std::size_t StringTable::find(std::uint64_t hash, std::string_view text) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (!slots_[at].text.empty() && !(slots_[at].hash == hash && equal(slots_[at].text, text))) {
-        at = (at + 1) & mask;
-    }
-    return at;
-}
-
-void StringTable::grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (auto& slot : old) {
-        if (!slot.text.empty()) slots_[find(slot.hash, slot.text)] = std::move(slot);
-    }
+const RecordTexts& StringTable::operator()(std::string_view process, std::string_view type,
+                                           std::string_view name) {
+    // Rotated, so that the same texts in other fields give another hash.
+    const std::uint64_t hash =
+        hashOf(process) ^ std::rotl(hashOf(type), 21) ^ std::rotl(hashOf(name), 42);
+    return records_.find(
+        hash,
+        [&](const RecordTexts& known) {
+            return sameText(known.process, process) && sameText(known.type, type) &&
+                   sameText(known.name, name);
+        },
+        [&] {
+            return RecordTexts{(*this)(process), (*this)(type), (*this)(name)};
+        });
 }
 
 }  // namespace DormiscopeCore::parser

@@ -38,30 +38,65 @@ inline std::uint64_t hashOf(std::string_view text) {
     return hash ^ (hash >> 29);
 }
 
+/// Whether two texts are equal, compared eight bytes at a time in place: the texts are short,
+/// and a library call costs more than comparing them.
+inline bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size < 8) return a == b;
+    const auto word = [](std::string_view text, std::size_t at) {
+        std::uint64_t value;
+        std::memcpy(&value, text.data() + at, 8);
+        return value;
+    };
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (word(a, at) != word(b, at)) return false;
+    }
+    return word(a, size - 8) == word(b, size - 8);
+}
+
+/// The texts an assertion record holds.
+struct RecordTexts {
+    SharedString process;
+    SharedString type;
+    SharedString name;
+};
+
 /// One shared string for each distinct text, so that the records of a parse hold each of the few
-/// texts they repeat (process names, assertion types and names) once: open addressing with linear
-/// probing in a table of a power-of-two size.
+/// texts they repeat (process names, assertion types and names, reasons) once. What a look-up
+/// returns stays valid until the next one.
 class StringTable {
 public:
-    StringTable() : slots_(minimumSlots) {}
-
     /// The shared string of `text`, made the first time the text is asked for.
     const SharedString& operator()(std::string_view text);
+    /// The shared texts of an assertion record, made the first time the three come together: one
+    /// look-up where three would do, as a log repeats whole records more than it varies them.
+    const RecordTexts& operator()(std::string_view process, std::string_view type,
+                                  std::string_view name);
 
 private:
-    static constexpr std::size_t minimumSlots = 256;
+    /// Open addressing with linear probing in a table of a power-of-two size, at most half full.
+    template <typename Value>
+    class Slots {
+    public:
+        /// The value stored under `hash` for which `matches` holds, or else the one `make` gives,
+        /// stored.
+        template <typename Matches, typename Make>
+        const Value& find(std::uint64_t hash, const Matches& matches, const Make& make);
 
-    /// A slot whose text is empty is free: the empty text is never stored.
-    struct Slot {
-        std::uint64_t hash = 0;
-        SharedString text;
+    private:
+        struct Slot {
+            bool used = false;
+            std::uint64_t hash = 0;
+            Value value;
+        };
+
+        std::vector<Slot> slots_ = std::vector<Slot>(256);
+        std::size_t size_ = 0;
     };
 
-    std::size_t find(std::uint64_t hash, std::string_view text) const;
-    void grow();
-
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
+    Slots<SharedString> texts_;
+    Slots<RecordTexts> records_;
 };
 
 }  // namespace DormiscopeCore::parser
