@@ -80,6 +80,10 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
                                               const std::vector<Instant>& sleepStarts,
                                               double darkWakeMinutes) {
     const auto table = HolderNames::entries();
+    if (darkWakes.empty()) return {};
+    // The dark wakes do not overlap, so the last to start is the last to end.
+    const Instant firstDarkWake = darkWakes.front().start;
+    const Instant lastDarkWakeEnd = darkWakes.back().end();
     std::unordered_map<std::string, std::string> identities;
     std::unordered_map<std::string, Accumulator> accumulators;
     std::vector<DateInterval> overlaps;
@@ -87,8 +91,10 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
     for (const auto& assertion : assertions) {
         if (!(assertion.end > assertion.start)) continue;
 
-        // Most assertions of a long log lie outside the window: the bisection finds that before
-        // any text is compared. (The type is tested after it, which skips the same assertions.)
+        // Most assertions of a long log lie outside the window: two comparisons, or else the
+        // bisection, find that before any text is compared. (The type is tested after them, which
+        // skips the same assertions.)
+        if (!(assertion.end > firstDarkWake) || !(assertion.start < lastDarkWakeEnd)) continue;
         overlaps.clear();
         auto darkWake = std::upper_bound(
             darkWakes.begin(), darkWakes.end(), assertion.start,
