@@ -7,10 +7,9 @@
 
 namespace DormiscopeCore::parser {
 
-StretchBuilder::StretchBuilder(Instant readAt, std::size_t events, StringTable& strings)
+StretchBuilder::StretchBuilder(Instant readAt, std::size_t capacity, StringTable& strings)
     : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()), strings_(strings) {
-    // Every stretch is opened by an event.
-    stretches_.reserve(events);
+    stretches_.reserve(capacity);
     PageAdvice::preferHugePages(stretches_.data(), stretches_.capacity() * sizeof(Stretch));
 }
 

@@ -31,8 +31,8 @@ struct Event {
 /// `readAt`; stretches that would not be longer than zero are dropped.
 class StretchBuilder {
 public:
-    /// Room for a stretch per event is made at once; the reasons are looked up in `strings`.
-    StretchBuilder(Instant readAt, std::size_t events, StringTable& strings);
+    /// Room for `capacity` stretches is made at once; the reasons are looked up in `strings`.
+    StretchBuilder(Instant readAt, std::size_t capacity, StringTable& strings);
 
     void add(const Event& event);
     std::vector<Stretch> finish();

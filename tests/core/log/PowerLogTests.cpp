@@ -394,6 +394,26 @@ TEST(PowerLogStretches, StateMachine) {
     }
 }
 
+TEST(PowerLogStretches, AClockThatWentBackIsPutInOrder) {
+    // The second Wake lies before the Sleep above it: the events are put in order, the reasons
+    // with them, those at equal times in text order, and the assertion is still recorded once.
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string text =
+        line(day + "10:00:00", "Wake", "due to Lid\xFF Using AC") +
+        line(day + "10:20:00", "Assertions", "PID 1(a) Released T 0:10:00 id:1") +
+        line(day + "10:30:00", "Sleep", "Entering Sleep state due to 'Idle'") +
+        line(day + "10:15:00", "Wake", "due to Button") +
+        line(day + "10:15:00", "DarkWake", "due to RTC");
+    const auto log = PowerLog::parse(text, at(day + "11:00:00"));
+    EXPECT_THAT(
+        log.stretches,
+        ElementsAre(stretch(PowerState::awake, day + "10:00:00", day + "10:15:00", "Lid" + r),
+                    stretch(PowerState::darkWake, day + "10:15:00", day + "10:30:00", "RTC"),
+                    stretch(PowerState::asleep, day + "10:30:00", day + "11:00:00", "Idle")));
+    EXPECT_THAT(log.assertions,
+                ElementsAre(assertion("a", "T", "", day + "10:10:00", day + "10:20:00")));
+}
+
 TEST(PowerLogStretches, EndAtReadAtCarriesTheExactInstant) {
     // A fractional readAt does not survive the trip to seconds since 1970 and back exactly.
     const auto readAt = Instant::sinceReferenceDate(736000000.123456789);
