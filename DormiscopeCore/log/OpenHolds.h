@@ -73,28 +73,15 @@ private:
     std::size_t size_ = 0;
 };
 
-/// The text of the pieces of the messages of a log as views that last for the whole parse: the
-/// pieces themselves when the message is well-formed UTF-8, as nearly every one is, else their
-/// repaired copies, kept here. Pieces end at ASCII delimiters, which never lie within a multi-byte
+/// The text of the pieces of a message as views that last for the whole parse: the pieces
+/// themselves when the message is well-formed UTF-8, as nearly every one is, else their repaired
+/// copies, kept here. Pieces end at ASCII delimiters, which never lie within a multi-byte
 /// sequence, so a piece of a well-formed message is itself well-formed.
 class Decoder {
 public:
-    /// Decodes the messages of `text`.
-    explicit Decoder(std::string_view text) : text_(text), illFormed_(firstIllFormedUtf8(text)) {}
-
-    /// Starts on a new message: a view of the text at or after the messages before it.
-    void message(std::string_view message) {
-        // A message lies between ASCII bytes, so it is well-formed on its own exactly when no
-        // ill-formed sequence of the whole text begins within it. The text is looked through once,
-        // from one ill-formed byte to the next as the messages pass them. Starting again one byte
-        // after an ill-formed sequence begins may find the rest of that sequence, never a byte of
-        // a well-formed one.
-        const auto begin = static_cast<std::size_t>(message.data() - text_.data());
-        while (illFormed_ < begin) {
-            illFormed_ += 1 + firstIllFormedUtf8(text_.substr(illFormed_ + 1));
-        }
-        wellFormed_ = illFormed_ >= begin + message.size();
-    }
+    /// Starts on a new message.
+    // Checked on its own while the line is in the cache: a pass over the whole text costs as much.
+    void message(std::string_view message) { wellFormed_ = isWellFormedUtf8(message); }
 
     std::string_view operator()(std::string_view piece) {
         if (wellFormed_) return piece;
@@ -102,9 +89,6 @@ public:
     }
 
 private:
-    std::string_view text_;
-    /// Where the first ill-formed sequence at or after the last message begins, or the text's size.
-    std::size_t illFormed_;
     bool wellFormed_ = true;
     // A deque never moves its strings, so the views handed out stay valid.
     std::deque<std::string> repaired_;

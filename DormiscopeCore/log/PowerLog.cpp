@@ -75,7 +75,7 @@ std::optional<Event> eventOf(const LogLine& line, double lastLine, Decoder& deco
 std::vector<Stretch> stretchesOutOfOrder(std::string_view text, Instant readAt,
                                          StringTable& strings) {
     LogLexer lines(text, readAt.secondsSinceUnixEpoch());
-    Decoder decode(text);
+    Decoder decode;
     std::vector<Event> events;
     double lastLine = -std::numeric_limits<double>::infinity();
     while (const auto line = lines.next()) {
@@ -93,7 +93,7 @@ std::vector<Stretch> stretchesOutOfOrder(std::string_view text, Instant readAt,
 
 PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
     LogLexer lines(text, readAt.secondsSinceUnixEpoch());
-    Decoder decode(text);
+    Decoder decode;
     OpenHolds holds;
     StringTable strings;
     double lastLine = -std::numeric_limits<double>::infinity();

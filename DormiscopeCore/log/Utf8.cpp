@@ -84,9 +84,8 @@ std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
     return position - from;
 }
 
-}  // namespace
-
-std::size_t firstIllFormedUtf8(std::string_view bytes) {
+/// The offset of the first byte of an ill-formed sequence, or the size when there is none.
+std::size_t firstIllFormed(std::string_view bytes) {
     std::size_t position = 0;
     while (true) {
         position += asciiPrefix(bytes, position);
@@ -96,8 +95,6 @@ std::size_t firstIllFormedUtf8(std::string_view bytes) {
         position += static_cast<std::size_t>(length);
     }
 }
-
-namespace {
 
 /// Writes the repair of `bytes` to `out`, which has room for it.
 void repairInto(std::string_view bytes, char* out) {
@@ -124,7 +121,7 @@ void repairInto(std::string_view bytes, char* out) {
 }  // namespace
 
 bool isWellFormedUtf8(std::string_view bytes) {
-    return firstIllFormedUtf8(bytes) == bytes.size();
+    return firstIllFormed(bytes) == bytes.size();
 }
 
 bool canonicallyLess(std::string_view a, std::string_view b) {
@@ -158,7 +155,7 @@ Utf8Repair::Utf8Repair(std::string_view bytes) : size_(bytes.size()) {
     // Blocks begin at least this far apart, which bounds their number; as each is copied once more
     // than the rest of the text, it is small enough to stay in the cache.
     constexpr std::size_t blockLength = 64 << 10;
-    std::size_t position = firstIllFormedUtf8(bytes);
+    std::size_t position = firstIllFormed(bytes);
     while (position < bytes.size()) {
         const auto length = sequenceAt(bytes, position);
         if (length > 0) {

@@ -46,9 +46,6 @@ private:
 };
 /// Whether the bytes are well-formed UTF-8, so that repairing them would change nothing.
 bool isWellFormedUtf8(std::string_view bytes);
-/// The offset of the first byte of an ill-formed sequence, or the size of the bytes when they are
-/// well-formed.
-std::size_t firstIllFormedUtf8(std::string_view bytes);
 
 /// String order by Unicode scalar value in which canonically equivalent strings are equal: the
 /// NFC forms compared code point by code point. For ASCII it is plain byte order.
