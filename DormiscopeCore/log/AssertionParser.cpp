@@ -12,6 +12,7 @@ namespace DormiscopeCore {
 namespace {
 
 using Action = PowerLog::AssertionAction;
+using parser::findByte;
 using parser::isDigit;
 using parser::readDigits;
 using parser::startsWith;
@@ -22,8 +23,7 @@ using parser::startsWith;
 std::optional<std::pair<Action, std::size_t>> actionWordAt(std::string_view rest) {
     std::optional<std::pair<Action, std::size_t>> found;
     const auto match = [&](std::string_view word, Action action) {
-        if (rest.size() > word.size() && rest.substr(0, word.size()) == word &&
-            rest[word.size()] == ' ') {
+        if (rest.size() > word.size() && startsWith(rest, word) && rest[word.size()] == ' ') {
             found = {action, word.size()};
         }
         return found.has_value();
@@ -58,7 +58,10 @@ std::size_t lastIdMarker(std::string_view message) {
     while (const void* found = ::memrchr(message.data(), ':', end)) {
         const auto colon =
             static_cast<std::size_t>(static_cast<const char*>(found) - message.data());
-        if (colon >= 3 && message.substr(colon - 3, 3) == " id") return colon - 3;
+        if (colon >= 3 && message[colon - 3] == ' ' && message[colon - 2] == 'i' &&
+            message[colon - 1] == 'd') {
+            return colon - 3;
+        }
         end = colon;
     }
     return std::string_view::npos;
@@ -120,8 +123,9 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
     std::size_t processEnd = 0;
     std::size_t typeStart = 0;
     for (std::size_t at = processStart; !action; ++at) {
-        at = message.find(") ", at);
+        at = findByte(message, at, ')');
         if (at == std::string_view::npos) return std::nullopt;
+        if (at + 1 == n || message[at + 1] != ' ') continue;
         if (const auto word = actionWordAt(message.substr(at + 2))) {
             action = word->first;
             processEnd = at;
@@ -134,7 +138,7 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
     if (startsWith(message.substr(typeStart), kernelAssertion)) {
         typeEnd = typeStart + kernelAssertion.size();
     } else {
-        typeEnd = message.find(' ', typeStart);
+        typeEnd = findByte(message, typeStart, ' ');
         if (typeEnd == std::string_view::npos) return std::nullopt;
     }
     if (typeEnd == typeStart || typeEnd + 4 > n) return std::nullopt;
@@ -144,7 +148,7 @@ std::optional<PowerLog::ParsedAssertion> PowerLog::parseAssertion(std::string_vi
     const auto idMarkerStart = lastIdMarker(message);
     if (idMarkerStart == std::string_view::npos || idMarkerStart <= typeEnd) return std::nullopt;
     const std::size_t idStart = idMarkerStart + idMarker.size();
-    const std::size_t idEnd = std::min(message.find(' ', idStart), n);
+    const std::size_t idEnd = std::min(findByte(message, idStart, ' '), n);
     if (idEnd == idStart) return std::nullopt;
 
     // The held time is the run of digits and colons that ends where the spaces before " id:"

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "DormiscopeCore/log/PowerLog.h"
-#include "DormiscopeCore/log/Utf8.h"
 
 namespace DormiscopeCore {
 
 namespace {
 
+using parser::findByte;
 using parser::readDigits;
 
 constexpr std::size_t timestampLength = 25;
@@ -18,40 +18,19 @@ constexpr std::size_t domainStart = 26;
 /// The number of spaces that end `text`. The domain column is padded with a dozen or so, so they
 /// are counted eight at a time.
 std::size_t trailingSpaces(std::string_view text) {
+    static_assert(std::endian::native == std::endian::little, "the last byte is the highest");
     constexpr std::uint64_t eightSpaces = 0x2020202020202020ULL;
     std::size_t count = 0;
     while (text.size() - count >= 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + text.size() - count - 8, 8);
-        if (word != eightSpaces) break;
+        // The highest bytes that are spaces are the last ones of the text.
+        const std::uint64_t others = word ^ eightSpaces;
+        if (others != 0) return count + static_cast<std::size_t>(std::countl_zero(others)) / 8;
         count += 8;
     }
     while (count < text.size() && text[text.size() - count - 1] == ' ') ++count;
     return count;
-}
-
-/// The offset of the first TAB in `line` at or after `from`, or npos. The TAB follows the domain
-/// column a score of bytes on, so it is looked for eight bytes at a time in place, which is
-/// cheaper than a library search over so short a stretch.
-std::size_t findTab(std::string_view line, std::size_t from) {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t tabs = 0x0909090909090909ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    std::size_t at = from;
-    for (; at + 8 <= line.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, line.data() + at, 8);
-        // A byte of `x` is zero where the word has a TAB. The lowest flagged byte is always a
-        // true one (bytes are loaded lowest first); flags above it may be carries.
-        const std::uint64_t x = word ^ tabs;
-        const std::uint64_t found = (x - ones) & ~x & highBits;
-        if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-    for (; at < line.size(); ++at) {
-        if (line[at] == '\t') return at;
-    }
-    return std::string_view::npos;
 }
 
 int daysInMonth(std::int64_t year, int month) {
@@ -95,11 +74,26 @@ std::optional<std::int64_t> stampMidnight(std::string_view stamp) {
 /// The seconds since midnight of the stamp's clock reading, or -1 when it is not a valid one.
 /// Looks at bytes 10 to 19 only.
 int stampClock(std::string_view stamp) {
-    if (stamp[10] != ' ' || stamp[13] != ':' || stamp[16] != ':' || stamp[19] != ' ') return -1;
-    const int hour = readDigits(stamp, 11, 2);
-    const int minute = readDigits(stamp, 14, 2);
-    const int second = readDigits(stamp, 17, 2);
-    if (hour < 0 || minute < 0 || second < 0 || hour > 23 || minute > 59 || second > 59) return -1;
+    if (stamp[10] != ' ' || stamp[19] != ' ') return -1;
+    // "hh:mm:ss" as one word, its first byte lowest: the colons at bytes 2 and 5, and a digit at
+    // each other byte. A byte is a digit when its high half is 3 and stays 3 once 6 is added.
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    std::uint64_t word;
+    std::memcpy(&word, stamp.data() + 11, 8);
+    constexpr std::uint64_t colonBytes = 0x0000FF0000FF0000ULL;
+    constexpr std::uint64_t colons = 0x00003A00003A0000ULL;
+    constexpr std::uint64_t highHalves = 0xF0F000F0F000F0F0ULL;
+    constexpr std::uint64_t zeros = 0x3030003030003030ULL;
+    constexpr std::uint64_t sixes = 0x0606000606000606ULL;
+    if ((word & colonBytes) != colons) return -1;
+    const std::uint64_t digits = word & ~colonBytes;
+    if ((digits & highHalves) != zeros || ((digits + sixes) & highHalves) != zeros) return -1;
+    const std::uint64_t values = digits - zeros;
+    const auto digit = [&](int byte) { return static_cast<int>((values >> (8 * byte)) & 0xFF); };
+    const int hour = digit(0) * 10 + digit(1);
+    const int minute = digit(3) * 10 + digit(4);
+    const int second = digit(6) * 10 + digit(7);
+    if (hour > 23 || minute > 59 || second > 59) return -1;
     return hour * 3600 + minute * 60 + second;
 }
 
@@ -125,24 +119,24 @@ std::optional<double> LogLexer::StampReader::operator()(std::string_view stamp) 
 // sequence, so searching the raw bytes and decoding only the piece found gives the same text as
 // decoding the whole message first.
 
-std::optional<std::string> LogLine::sleepReason() const {
+std::optional<std::string_view> LogLine::sleepReason() const {
     constexpr std::string_view marker = "due to '";
     const auto at = message.find(marker);
     if (at == std::string_view::npos) return std::nullopt;
     const auto rest = message.substr(at + marker.size());
     const auto quote = rest.find('\'');
     if (rest.empty() || quote == std::string_view::npos) return std::nullopt;
-    return repairUtf8(rest.substr(0, quote));
+    return rest.substr(0, quote);
 }
 
-std::optional<std::string> LogLine::wakeReason() const {
+std::optional<std::string_view> LogLine::wakeReason() const {
     constexpr std::string_view marker = "due to ";
     const auto at = message.find(marker);
     if (at == std::string_view::npos) return std::nullopt;
     auto rest = message.substr(at + marker.size());
     rest = rest.substr(0, rest.find(" Using "));
     if (rest.empty()) return std::nullopt;
-    return repairUtf8(rest);
+    return rest;
 }
 
 std::optional<LogLine> LogLexer::next() {
@@ -157,7 +151,7 @@ std::optional<LogLine> LogLexer::next() {
         if (line.size() < domainStart + 1 || line[timestampLength] != ' ') continue;
         const auto time = readStamp_(line);
         if (!time) continue;
-        const std::size_t tabAt = findTab(line, domainStart);
+        const std::size_t tabAt = findByte(line, domainStart, '\t');
         if (tabAt == std::string_view::npos || *time > readAt_) continue;
 
         std::string_view domain = line.substr(domainStart, tabAt - domainStart);

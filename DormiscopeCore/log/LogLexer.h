@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +16,34 @@ inline bool isDigit(char byte) {
     return byte >= '0' && byte <= '9';
 }
 
+// Compared in place, so that a constant prefix is compared without a library call.
 inline bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
+    return text.size() >= prefix.size() &&
+           std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+/// The offset of the first `byte` in `text` at or after `from`, or npos. The pieces of a line are
+/// a score of bytes long, so the byte is looked for eight bytes at a time in place, which is
+/// cheaper than a library search over so short a stretch.
+inline std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(byte);
+    std::size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        // A byte of `x` is zero where the word has the byte. The lowest flagged byte is always a
+        // true one (bytes are loaded lowest first); flags above it may be carries.
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t found = (x - ones) & ~x & highBits;
+        if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+    for (; at < text.size(); ++at) {
+        if (text[at] == byte) return at;
+    }
+    return std::string_view::npos;
 }
 
 /// The value of `count` ASCII digits at `offset`, or -1 when any of them is not a digit.
@@ -38,10 +66,12 @@ struct LogLine {
     /// returns; may be empty.
     std::string_view message;
 
-    /// The sleep reason of a Sleep line: the text between "due to '" and the next apostrophe.
-    std::optional<std::string> sleepReason() const;
-    /// The wake reason of a DarkWake or Wake line: the text after "due to ", cut before " Using ".
-    std::optional<std::string> wakeReason() const;
+    /// The bytes of the sleep reason of a Sleep line, not yet decoded: those between "due to '"
+    /// and the next apostrophe.
+    std::optional<std::string_view> sleepReason() const;
+    /// The bytes of the wake reason of a DarkWake or Wake line, not yet decoded: those after
+    /// "due to ", cut before " Using ".
+    std::optional<std::string_view> wakeReason() const;
 };
 
 /// The lines of a power log, in text order, that are at least 27 bytes long, begin with a valid

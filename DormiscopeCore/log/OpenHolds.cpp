@@ -1,41 +1,42 @@
 #include "DormiscopeCore/log/OpenHolds.h"
 
 #include <algorithm>
-#include <functional>
 #include <tuple>
 
 namespace DormiscopeCore::parser {
 
 namespace {
 
-Assertion record(std::string_view process, std::string_view type, std::string_view name,
-                 double start, double end) {
-    return {std::string(process), std::string(type), std::string(name),
-            Instant::sinceUnixEpoch(start), Instant::sinceUnixEpoch(end)};
+Assertion record(StringTable& strings, std::string_view process, std::string_view type,
+                 std::string_view name, double start, double end) {
+    const auto& texts = strings(process, type, name);
+    return {texts.process, texts.type, texts.name, Instant::sinceUnixEpoch(start),
+            Instant::sinceUnixEpoch(end)};
 }
 
 }  // namespace
 
 void OpenHolds::assign(const HoldKey& key, const OpenHold& hold) {
-    std::size_t at = find(key);
+    const std::uint64_t hash = hashOf(key);
+    std::size_t at = find(key, hash);
     if (!slots_[at].used) {
         if ((size_ + 1) * 2 > slots_.size()) {
             grow();
-            at = find(key);
+            at = find(key, hash);
         }
         ++size_;
     }
-    slots_[at] = {true, {key, hold}};
+    slots_[at] = {true, hash, {key, hold}};
 }
 
 void OpenHolds::erase(const HoldKey& key) {
-    std::size_t at = find(key);
+    std::size_t at = find(key, hashOf(key));
     if (!slots_[at].used) return;
     --size_;
     // Move back each later entry of the run that the gap would hide from its own slot.
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t next = (at + 1) & mask; slots_[next].used; next = (next + 1) & mask) {
-        const std::size_t home = slotOf(slots_[next].entry.key);
+        const std::size_t home = slots_[next].hash & mask;
         const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
         if (stays) continue;
         slots_[at] = slots_[next];
@@ -58,29 +59,38 @@ void OpenHolds::clear() {
     size_ = 0;
 }
 
-std::size_t OpenHolds::slotOf(const HoldKey& key) const {
-    const std::size_t seed = std::hash<std::int64_t>{}(key.pid);
-    const std::size_t hash = seed ^ (std::hash<std::string_view>{}(key.id) + 0x9e3779b97f4a7c15ULL +
-                                     (seed << 6) + (seed >> 2));
-    return hash & (slots_.size() - 1);
+std::uint64_t OpenHolds::hashOf(const HoldKey& key) {
+    const std::uint64_t hash = parser::hashOf(key.id) ^ static_cast<std::uint64_t>(key.pid);
+    return hash ^ (hash >> 29);
 }
 
-std::size_t OpenHolds::find(const HoldKey& key) const {
+std::size_t OpenHolds::find(const HoldKey& key, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = slotOf(key);
-    while (slots_[at].used && !(slots_[at].entry.key == key)) at = (at + 1) & mask;
+    std::size_t at = hash & mask;
+    while (slots_[at].used) {
+        const auto& known = slots_[at];
+        if (known.hash == hash && known.entry.key.pid == key.pid &&
+            sameText(known.entry.key.id, key.id)) {
+            break;
+        }
+        at = (at + 1) & mask;
+    }
     return at;
 }
 
 void OpenHolds::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
     for (const auto& slot : old) {
-        if (slot.used) slots_[find(slot.entry.key)] = slot;
+        if (!slot.used) continue;
+        std::size_t at = slot.hash & mask;
+        while (slots_[at].used) at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 
-void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
+void closeOpenHolds(OpenHolds& holds, StringTable& strings, std::vector<Assertion>& assertions) {
     if (holds.size() == 0) return;
     auto order = holds.entries();
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
@@ -89,13 +99,15 @@ void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions) {
     });
     for (const auto* entry : order) {
         const auto& hold = entry->hold;
-        assertions.push_back(record(hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
+        assertions.push_back(
+            record(strings, hold.process, hold.type, hold.name, hold.start, hold.lastSeen));
     }
     holds.clear();
 }
 
 void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& parsed, double time,
-                    Decoder& decode, OpenHolds& holds, std::vector<Assertion>& assertions) {
+                    Decoder& decode, OpenHolds& holds, StringTable& strings,
+                    std::vector<Assertion>& assertions) {
     decode.message(message);
     const HoldKey key{parsed.pid, decode(parsed.id.in(message))};
     const auto process = decode(parsed.process.in(message));
@@ -108,7 +120,7 @@ void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& p
     }
     // A closing message is recorded with its own held time, whether or not a hold was open.
     holds.erase(key);
-    assertions.push_back(record(process, type, name, start, time));
+    assertions.push_back(record(strings, process, type, name, start, time));
 }
 
 }  // namespace DormiscopeCore::parser

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "DormiscopeCore/log/PowerLog.h"
+#include "DormiscopeCore/log/StringTable.h"
 #include "DormiscopeCore/log/Utf8.h"
 
 // The parts of `PowerLog::parse`, for its own use. Times are seconds since 1970.
 namespace DormiscopeCore::parser {
 
-// The open holds keep views of the log's text, which stays valid for the whole parse, and make
-// strings only for the assertions they become.
+// The open holds keep views of the log's text, which stays valid for the whole parse, and look up
+// shared strings only for the assertions they become.
 
 struct HoldKey {
     std::int64_t pid;
@@ -58,12 +59,14 @@ private:
 
     struct Slot {
         bool used = false;
+        /// The hash of the key, kept so that moving entries never hashes their keys again.
+        std::uint64_t hash = 0;
         Entry entry;
     };
 
-    std::size_t slotOf(const HoldKey& key) const;
+    static std::uint64_t hashOf(const HoldKey& key);
     /// The slot that holds `key`, or the free slot where it belongs.
-    std::size_t find(const HoldKey& key) const;
+    std::size_t find(const HoldKey& key, std::uint64_t hash) const;
     void grow();
 
     std::vector<Slot> slots_;
@@ -77,6 +80,7 @@ private:
 class Decoder {
 public:
     /// Starts on a new message.
+    // Checked on its own while the line is in the cache: a pass over the whole text costs as much.
     void message(std::string_view message) { wellFormed_ = isWellFormedUtf8(message); }
 
     std::string_view operator()(std::string_view piece) {
@@ -94,11 +98,12 @@ private:
 /// replaces the hold under its PID and id; any other action closes that hold and records an
 /// assertion from its own held time, whether or not a hold was open.
 void applyAssertion(std::string_view message, const PowerLog::ParsedAssertion& parsed, double time,
-                    Decoder& decode, OpenHolds& holds, std::vector<Assertion>& assertions);
+                    Decoder& decode, OpenHolds& holds, StringTable& strings,
+                    std::vector<Assertion>& assertions);
 
 /// Records every open hold as an assertion that ends when it was last seen, oldest first, and
 /// empties the map. Equal starts fall back to the id, then the PID, so that the order never
 /// depends on the map's.
-void closeOpenHolds(OpenHolds& holds, std::vector<Assertion>& assertions);
+void closeOpenHolds(OpenHolds& holds, StringTable& strings, std::vector<Assertion>& assertions);
 
 }  // namespace DormiscopeCore::parser

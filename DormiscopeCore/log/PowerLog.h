@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/log/SharedString.h"
 
 namespace DormiscopeCore {
 
@@ -26,19 +27,21 @@ struct Stretch {
     Instant start;
     Instant end;
     /// The wake or sleep reason the log gave for entering the state. An empty reason is a reason:
-    /// it differs from an absent one.
-    std::optional<std::string> reason;
+    /// it differs from an absent one. A log gives the same few reasons again and again, so the
+    /// stretches of a parse share them.
+    std::optional<SharedString> reason;
 
     friend bool operator==(const Stretch&, const Stretch&) = default;
 };
 
-/// One sleep-assertion interval taken from the log.
+/// One sleep-assertion interval taken from the log. A log repeats its few process names, types
+/// and names in every record, so its assertions share the texts.
 struct Assertion {
-    std::string process;
+    SharedString process;
     /// For instance "PreventUserIdleSystemSleep", or the 16-byte "Kernel Assertion".
-    std::string type;
+    SharedString type;
     /// The assertion's name without its quotes; empty when the log gave none.
-    std::string name;
+    SharedString name;
     Instant start;
     /// When it ended, or when it was last seen held.
     Instant end;

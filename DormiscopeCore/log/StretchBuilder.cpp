@@ -7,14 +7,13 @@
 
 namespace DormiscopeCore::parser {
 
-StretchBuilder::StretchBuilder(Instant readAt, std::size_t events)
-    : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()) {
-    // Every stretch is opened by an event.
-    stretches_.reserve(events);
+StretchBuilder::StretchBuilder(Instant readAt, std::size_t capacity, StringTable& strings)
+    : readAt_(readAt), readAtSeconds_(readAt.secondsSinceUnixEpoch()), strings_(strings) {
+    stretches_.reserve(capacity);
     PageAdvice::preferHugePages(stretches_.data(), stretches_.capacity() * sizeof(Stretch));
 }
 
-void StretchBuilder::add(Event& event) {
+void StretchBuilder::add(const Event& event) {
     const double t = event.time;
     switch (event.kind) {
         case EventKind::start:
@@ -28,7 +27,7 @@ void StretchBuilder::add(Event& event) {
             break;
         case EventKind::state:
             if (open_) close(t);
-            open_ = Open{event.state, t, std::move(event.reason)};
+            open_ = Open{event.state, t, event.reason};
             break;
     }
 }
@@ -41,8 +40,9 @@ std::vector<Stretch> StretchBuilder::finish() {
 void StretchBuilder::close(double end) {
     if (end <= open_->start) return;
     const Instant endInstant = end == readAtSeconds_ ? readAt_ : Instant::sinceUnixEpoch(end);
-    stretches_.push_back({open_->state, Instant::sinceUnixEpoch(open_->start), endInstant,
-                          std::move(open_->reason)});
+    stretches_.push_back(
+        {open_->state, Instant::sinceUnixEpoch(open_->start), endInstant,
+         open_->reason ? std::optional<SharedString>(strings_(*open_->reason)) : std::nullopt});
 }
 
 }  // namespace DormiscopeCore::parser

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
 #include "DormiscopeCore/log/PowerLog.h"
+#include "DormiscopeCore/log/StringTable.h"
 
 // The parts of `PowerLog::parse`, for its own use. Times are seconds since 1970.
 namespace DormiscopeCore::parser {
@@ -18,7 +20,8 @@ struct Event {
     /// The state entered, for a state event.
     PowerState state;
     double time;
-    std::optional<std::string> reason;
+    /// The decoded reason, a view that lasts for the whole parse.
+    std::optional<std::string_view> reason;
     /// The latest time of the accepted lines before this event's own line, or minus infinity.
     double lastLine;
 };
@@ -28,18 +31,17 @@ struct Event {
 /// `readAt`; stretches that would not be longer than zero are dropped.
 class StretchBuilder {
 public:
-    /// Room for a stretch per event is made at once.
-    StretchBuilder(Instant readAt, std::size_t events);
+    /// Room for `capacity` stretches is made at once; the reasons are looked up in `strings`.
+    StretchBuilder(Instant readAt, std::size_t capacity, StringTable& strings);
 
-    /// Takes the event's reason.
-    void add(Event& event);
+    void add(const Event& event);
     std::vector<Stretch> finish();
 
 private:
     struct Open {
         PowerState state;
         double start;
-        std::optional<std::string> reason;
+        std::optional<std::string_view> reason;
     };
 
     /// Appends the open stretch up to `end` when that leaves it longer than zero.
@@ -47,6 +49,7 @@ private:
 
     Instant readAt_;
     double readAtSeconds_;
+    StringTable& strings_;
     std::optional<Open> open_;
     std::vector<Stretch> stretches_;
 };

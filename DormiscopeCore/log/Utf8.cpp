@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -48,10 +51,21 @@ std::ptrdiff_t sequenceAt(std::string_view bytes, std::size_t position) {
     return lead.length;
 }
 
-/// The length of the leading run of ASCII bytes, checked 32 and then eight at a time.
+/// The length of the leading run of ASCII bytes, checked 64 (where the processor has 16-byte
+/// vectors), 32 and then eight at a time.
 std::size_t asciiPrefix(std::string_view bytes, std::size_t from) {
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t position = from;
+#if defined(__SSE2__)
+    while (position + 64 <= bytes.size()) {
+        const auto* at = reinterpret_cast<const __m128i*>(bytes.data() + position);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        position += 64;
+    }
+#endif
     while (position + 32 <= bytes.size()) {
         std::uint64_t words[4];
         std::memcpy(words, bytes.data() + position, 32);
@@ -82,6 +96,28 @@ std::size_t firstIllFormed(std::string_view bytes) {
     }
 }
 
+/// Writes the repair of `bytes` to `out`, which has room for it.
+void repairInto(std::string_view bytes, char* out) {
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const std::size_t ascii = asciiPrefix(bytes, position);
+        std::memcpy(out, bytes.data() + position, ascii);
+        out += ascii;
+        position += ascii;
+        if (position == bytes.size()) break;
+        const auto length = sequenceAt(bytes, position);
+        if (length > 0) {
+            std::memcpy(out, bytes.data() + position, static_cast<std::size_t>(length));
+            out += length;
+            position += static_cast<std::size_t>(length);
+        } else {
+            std::memcpy(out, replacementCharacter.data(), replacementCharacter.size());
+            out += replacementCharacter.size();
+            position += static_cast<std::size_t>(-length);
+        }
+    }
+}
+
 }  // namespace
 
 bool isWellFormedUtf8(std::string_view bytes) {
@@ -106,26 +142,55 @@ bool canonicallyLess(std::string_view a, std::string_view b) {
 }
 
 std::string repairUtf8(std::string_view bytes) {
-    // Nearly all text is well-formed: one check and one copy then do.
-    std::size_t position = firstIllFormed(bytes);
-    if (position == bytes.size()) return std::string(bytes);
-    std::string text(bytes.substr(0, position));
-    text.reserve(bytes.size() + 2);
-    while (position < bytes.size()) {
-        const std::size_t ascii = asciiPrefix(bytes, position);
-        text.append(bytes.substr(position, ascii));
-        position += ascii;
-        if (position == bytes.size()) break;
-        const auto length = sequenceAt(bytes, position);
-        if (length > 0) {
-            text.append(bytes.substr(position, static_cast<std::size_t>(length)));
-            position += static_cast<std::size_t>(length);
-        } else {
-            text.append(replacementCharacter);
-            position += static_cast<std::size_t>(-length);
-        }
+    const Utf8Repair repair(bytes);
+    std::string text(bytes);
+    if (repair.needed()) {
+        text.resize(repair.repairedSize());
+        repair.apply(text);
     }
     return text;
+}
+
+Utf8Repair::Utf8Repair(std::string_view bytes) : size_(bytes.size()) {
+    // Blocks begin at least this far apart, which bounds their number; as each is copied once more
+    // than the rest of the text, it is small enough to stay in the cache.
+    constexpr std::size_t blockLength = 64 << 10;
+    std::size_t position = firstIllFormed(bytes);
+    while (position < bytes.size()) {
+        const auto length = sequenceAt(bytes, position);
+        if (length > 0) {
+            position += static_cast<std::size_t>(length);
+        } else {
+            const auto subpart = static_cast<std::size_t>(-length);
+            const std::size_t growth = replacementCharacter.size() - subpart;
+            if (blocks_.empty() || position - blocks_.back().begin >= blockLength) {
+                blocks_.push_back({position, position, 0});
+            }
+            position += subpart;
+            blocks_.back().end = position;
+            blocks_.back().growth += growth;
+            growth_ += growth;
+        }
+        position += asciiPrefix(bytes, position);
+    }
+}
+
+void Utf8Repair::apply(std::span<char> text) const {
+    // From the back, each run moves by the growth of the blocks before it, which never reaches
+    // a byte still to be moved. A block's own bytes are overwritten as it is repaired, so it is
+    // read from a copy.
+    std::string block;
+    std::size_t shift = growth_;
+    std::size_t end = size_;
+    for (auto at = blocks_.rbegin(); at != blocks_.rend(); ++at) {
+        if (shift > 0) {
+            std::memmove(text.data() + at->end + shift, text.data() + at->end, end - at->end);
+        }
+        shift -= at->growth;
+        block.assign(text.data() + at->begin, at->end - at->begin);
+        repairInto(block, text.data() + at->begin + shift);
+        end = at->begin;
+    }
 }
 
 }  // namespace DormiscopeCore

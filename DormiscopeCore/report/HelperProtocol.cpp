@@ -113,6 +113,10 @@ Json toJson(const std::string& text) {
     return text;
 }
 
+Json toJson(const SharedString& text) {
+    return text.view();
+}
+
 Json toJson(Instant instant) {
     return toJson(instant.secondsSinceReferenceDate());
 }
@@ -187,6 +191,12 @@ void fromJson(const Json& value, const std::string& path, double& number) {
 void fromJson(const Json& value, const std::string& path, std::string& text) {
     if (!value.is_string()) invalid(path, "not a string");
     text = value.get<std::string>();
+}
+
+void fromJson(const Json& value, const std::string& path, SharedString& text) {
+    std::string plain;
+    fromJson(value, path, plain);
+    text = SharedString(plain);
 }
 
 void fromJson(const Json& value, const std::string& path, std::int64_t& integer) {

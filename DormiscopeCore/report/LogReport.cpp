@@ -1,5 +1,7 @@
 #include "DormiscopeCore/report/LogReport.h"
 
+#include <algorithm>
+
 #include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
 
@@ -8,6 +10,29 @@ namespace DormiscopeCore {
 namespace {
 
 constexpr double day = 86400;
+
+/// Drops from a parsed log what no summary of a window inside `span` can see, keeping the order of
+/// the rest, so that each summary looks through a few days of records rather than the whole log.
+/// A summary sees the stretches that reach into its window and the assertions that overlap it;
+/// and, of the stretches before, the sleeps that began while one of those assertions was held,
+/// since such a sleep shows that the assertion did not keep the Mac awake. What is kept summarises
+/// every window exactly as the whole log does.
+void keepWhatWindowsSee(PowerLog& log, DateInterval span) {
+    const Instant spanEnd = span.end();
+    Instant heldSince = span.start;
+    std::erase_if(log.assertions, [&](const Assertion& assertion) {
+        if (!(assertion.end > assertion.start) || !(assertion.end > span.start) ||
+            !(assertion.start < spanEnd)) {
+            return true;
+        }
+        heldSince = std::min(heldSince, assertion.start);
+        return false;
+    });
+    std::erase_if(log.stretches, [&](const Stretch& stretch) {
+        return !(stretch.end > span.start) &&
+               !(stretch.state == PowerState::asleep && stretch.start >= heldSince);
+    });
+}
 
 }  // namespace
 
@@ -24,11 +49,13 @@ std::vector<DateInterval> LogReport::windows(Instant readAt, std::optional<Insta
 }
 
 LogReport LogReport::build(std::string_view text, Instant readAt) {
-    const auto log = PowerLog::parse(text, readAt);
+    auto log = PowerLog::parse(text, readAt);
     std::optional<Instant> logStart;
     if (!log.stretches.empty()) logStart = log.stretches.front().start;
+    const auto cut = windows(readAt, logStart);
+    keepWhatWindowsSee(log, DateInterval::between(cut.back().start, readAt));
     LogReport report{readAt, {}};
-    for (const auto& window : windows(readAt, logStart)) report.days.emplace_back(log, window);
+    for (const auto& window : cut) report.days.emplace_back(log, window);
     return report;
 }
 

@@ -80,6 +80,10 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
                                               const std::vector<Instant>& sleepStarts,
                                               double darkWakeMinutes) {
     const auto table = HolderNames::entries();
+    if (darkWakes.empty()) return {};
+    // The dark wakes do not overlap, so the last to start is the last to end.
+    const Instant firstDarkWake = darkWakes.front().start;
+    const Instant lastDarkWakeEnd = darkWakes.back().end();
     std::unordered_map<std::string, std::string> identities;
     std::unordered_map<std::string, Accumulator> accumulators;
     std::vector<DateInterval> overlaps;
@@ -87,8 +91,10 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
     for (const auto& assertion : assertions) {
         if (!(assertion.end > assertion.start)) continue;
 
-        // Most assertions of a long log lie outside the window: the bisection finds that before
-        // any text is compared. (The type is tested after it, which skips the same assertions.)
+        // Most assertions of a long log lie outside the window: two comparisons, or else the
+        // bisection, find that before any text is compared. (The type is tested after them, which
+        // skips the same assertions.)
+        if (!(assertion.end > firstDarkWake) || !(assertion.start < lastDarkWakeEnd)) continue;
         overlaps.clear();
         auto darkWake = std::upper_bound(
             darkWakes.begin(), darkWakes.end(), assertion.start,
@@ -115,7 +121,7 @@ std::vector<Holder> NightSummary::holdersFrom(const std::vector<Assertion>& asse
             known = identities.emplace(key, HolderNames::identity(key, table)).first;
         }
         auto& accumulator = accumulators[known->second];
-        accumulator.processes.insert(assertion.process);
+        accumulator.processes.emplace(assertion.process.view());
         accumulator.sources.insert(std::move(key));
         accumulator.count += 1;
         accumulator.intervals.insert(accumulator.intervals.end(), overlaps.begin(), overlaps.end());
@@ -160,7 +166,10 @@ NightSummary::NightSummary(const PowerLog& log, DateInterval window) : window(wi
         return a.start < b.start;
     };
     std::stable_sort(darkWakes.begin(), darkWakes.end(), byStart);
-    std::stable_sort(sleepStarts.begin(), sleepStarts.end());
+    // The log's stretches come in order of their starts, so the sleeps nearly always do too.
+    if (!std::is_sorted(sleepStarts.begin(), sleepStarts.end())) {
+        std::stable_sort(sleepStarts.begin(), sleepStarts.end());
+    }
 
     for (const auto& [state, value] : seconds) minutes[state] = value / 60;
     unknownMinutes = std::max(0.0, window.duration - covered) / 60;

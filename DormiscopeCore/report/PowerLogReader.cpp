@@ -43,8 +43,12 @@ Read run(const std::filesystem::path& executable, const std::vector<std::string>
     }
     const Instant readAt = Instant::now();
     if (child.status != 0) throw CommandFailed(child.status);
-    // Nearly every log is well-formed: its bytes then stay where they were read, uncopied.
-    if (!isWellFormedUtf8(child.output)) child.output = ByteBuffer(repairUtf8(child.output));
+    // The bytes stay where they were read: nearly every log is well-formed, and the others are
+    // repaired in place.
+    const Utf8Repair repair(child.output);
+    if (repair.needed()) {
+        repair.apply(child.output.extend(repair.repairedSize() - child.output.view().size()));
+    }
     return Read{std::move(child.output), readAt};
 }
 

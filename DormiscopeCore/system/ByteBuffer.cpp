@@ -52,6 +52,12 @@ std::span<char> ByteBuffer::spare(std::size_t minimum) {
     return {data_ + size_, capacity_ - size_};
 }
 
+std::span<char> ByteBuffer::extend(std::size_t count) {
+    spare(count);
+    commit(count);
+    return {data_, size_};
+}
+
 void ByteBuffer::releaseSpare() {
     PageAdvice::release(data_ + size_, capacity_ - size_);
 }

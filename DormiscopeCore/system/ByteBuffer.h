@@ -27,6 +27,9 @@ public:
     std::span<char> spare(std::size_t minimum);
     /// Takes the first `count` bytes of the spare room as written.
     void commit(std::size_t count) { size_ += count; }
+    /// Lengthens the bytes by `count` bytes of unspecified value, growing as `spare` does, and
+    /// hands all of them out to be rewritten where they lie.
+    std::span<char> extend(std::size_t count);
     /// Hands the memory of the spare room back to the system, once nothing more is to come.
     void releaseSpare();
 

@@ -394,6 +394,26 @@ TEST(PowerLogStretches, StateMachine) {
     }
 }
 
+TEST(PowerLogStretches, AClockThatWentBackIsPutInOrder) {
+    // The second Wake lies before the Sleep above it: the events are put in order, the reasons
+    // with them, those at equal times in text order, and the assertion is still recorded once.
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string text =
+        line(day + "10:00:00", "Wake", "due to Lid\xFF Using AC") +
+        line(day + "10:20:00", "Assertions", "PID 1(a) Released T 0:10:00 id:1") +
+        line(day + "10:30:00", "Sleep", "Entering Sleep state due to 'Idle'") +
+        line(day + "10:15:00", "Wake", "due to Button") +
+        line(day + "10:15:00", "DarkWake", "due to RTC");
+    const auto log = PowerLog::parse(text, at(day + "11:00:00"));
+    EXPECT_THAT(
+        log.stretches,
+        ElementsAre(stretch(PowerState::awake, day + "10:00:00", day + "10:15:00", "Lid" + r),
+                    stretch(PowerState::darkWake, day + "10:15:00", day + "10:30:00", "RTC"),
+                    stretch(PowerState::asleep, day + "10:30:00", day + "11:00:00", "Idle")));
+    EXPECT_THAT(log.assertions,
+                ElementsAre(assertion("a", "T", "", day + "10:10:00", day + "10:20:00")));
+}
+
 TEST(PowerLogStretches, EndAtReadAtCarriesTheExactInstant) {
     // A fractional readAt does not survive the trip to seconds since 1970 and back exactly.
     const auto readAt = Instant::sinceReferenceDate(736000000.123456789);
@@ -503,6 +523,59 @@ TEST(PowerLogAssertions, IdsAreComparedAsDecodedText) {
         line(day + "10:30:00", "Assertions", "PID 1(a) Released T 0:40:00 id:x\xFE");
     EXPECT_THAT(PowerLog::parse(text, at(day + "12:00:00")).assertions,
                 ElementsAre(assertion("a", "T", "", day + "09:50:00", day + "10:30:00")));
+}
+
+TEST(PowerLogAssertions, IllFormedBytesAreRepairedInTheMessagesThatHoldThem) {
+    // Messages with ill-formed bytes between clean ones, one after a skipped line with a bad
+    // byte, one that ends on a cut character, and a reason beside them.
+    const std::string r = "\xEF\xBF\xBD";
+    const auto released = [](const std::string& process, const std::string& rest) {
+        return line(day + "10:00:00", "Assertions",
+                    "PID 1(" + process + ") Released T \"n\" 0:10:00 id:" + rest);
+    };
+    const std::string text = released("clean", "a") + "\xFF skipped\n" + released("caf\xE9", "b") +
+                             released("clean", "c") + released("cut\xE2\x80", "d") +
+                             line(day + "10:00:00", "Wake", "due to Lid\xF0\x9F") +
+                             released("clean", "e") + released("end", "f\xC3");
+    const auto log = PowerLog::parse(text, at(day + "11:00:00"));
+    const auto from = day + "09:50:00";
+    const auto to = day + "10:00:00";
+    EXPECT_THAT(log.assertions, ElementsAre(assertion("clean", "T", "n", from, to),
+                                            assertion("caf" + r, "T", "n", from, to),
+                                            assertion("clean", "T", "n", from, to),
+                                            assertion("cut" + r, "T", "n", from, to),
+                                            assertion("clean", "T", "n", from, to),
+                                            assertion("end", "T", "n", from, to)));
+    EXPECT_THAT(log.stretches, ElementsAre(stretch(PowerState::awake, day + "10:00:00",
+                                                   day + "11:00:00", "Lid" + r)));
+}
+
+TEST(PowerLogAssertions, RecordsShareTheTextsTheyRepeatAndOwnThem) {
+    PowerLog log;
+    {
+        std::string text;
+        for (const char* process : {"backupd", "cloudd", "backupd"}) {
+            text += line(day + "10:00:00", "Assertions",
+                         "PID 1(" + std::string(process) +
+                             ") Released PreventSystemSleep \"job\" 0:10:00 id:x");
+        }
+        for (const char* clock : {"10:00:00", "10:30:00"}) {
+            text += line(day + clock, "Wake", "due to EC.LidOpen/Lid Open Using AC");
+        }
+        log = PowerLog::parse(text, at(day + "11:00:00"));
+    }
+    // The text is gone: the records still hold theirs.
+    ASSERT_EQ(log.assertions.size(), 3u);
+    EXPECT_EQ(log.assertions[0].process, "backupd");
+    EXPECT_EQ(log.assertions[1].process, "cloudd");
+    EXPECT_EQ(log.assertions[2].type, "PreventSystemSleep");
+    ASSERT_EQ(log.stretches.size(), 2u);
+    EXPECT_EQ(log.stretches[1].reason, "EC.LidOpen/Lid Open");
+    // One copy of each text, however many records hold it.
+    EXPECT_EQ(log.assertions[0].process.view().data(), log.assertions[2].process.view().data());
+    EXPECT_EQ(log.assertions[0].type.view().data(), log.assertions[1].type.view().data());
+    EXPECT_EQ(log.assertions[0].name.view().data(), log.assertions[2].name.view().data());
+    EXPECT_EQ(log.stretches[0].reason->view().data(), log.stretches[1].reason->view().data());
 }
 
 TEST(PowerLogLines, EachLineKeepsItsOwnDateAndZone) {

@@ -36,6 +36,11 @@ TEST(LogReader, ReturnsTheWholeOutputAndStampsTheExit) {
     EXPECT_EQ(runShell("printf 'a\\n\\377\\342\\200b\\n'").text,
               "a\n\xEF\xBF\xBD\xEF\xBF\xBD"
               "b\n");
+
+    // A long output, repaired where it was read: each line moves by another amount.
+    std::string repaired;
+    for (int i = 0; i < 300000; ++i) repaired += "line\xEF\xBF\xBD\n";
+    EXPECT_TRUE(runShell("yes \"$(printf 'line\\377')\" | head -n 300000").text == repaired);
 }
 
 TEST(LogReader, FailuresReachTheCaller) {

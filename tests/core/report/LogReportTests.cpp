@@ -76,3 +76,47 @@ TEST(LogReportBuild, TextWithoutUsableLinesGivesOneUncoveredDay) {
         EXPECT_TRUE(report.days[0].holders.empty());
     }
 }
+
+TEST(LogReportBuild, SummariesOfALongLogAreThoseOfTheWholeLog) {
+    // Fifteen days of log, read at 12:00 on 20 May. Two assertions are held from before the windows
+    // into a dark wake of 19 May: the one that idle sleep ends is not counted, as a sleep began
+    // while it was held, on 10 May, and ended long before the windows; the other type is counted.
+    const auto line = [](const std::string& clock, const std::string& domain,
+                         const std::string& message) {
+        std::string padded = domain;
+        padded.resize(20, ' ');
+        return "2024-05-" + clock + " +0000 " + padded + "\t" + message + "\n";
+    };
+    const auto released = [&](const std::string& clock, const std::string& process,
+                              const std::string& type, const std::string& held) {
+        return line(
+            clock, "Assertions",
+            "PID 1(" + process + ") Released " + type + " \"job\" " + held + " id:" + process);
+    };
+    const std::string text =
+        line("05 08:00:00", "Sleep", "Entering Sleep state") +
+        released("06 08:00:00", "oldjob", "PreventSystemSleep", "1:00:00") +
+        line("10 09:00:00", "Wake", "") + line("10 09:30:00", "Sleep", "Entering Sleep state") +
+        line("11 08:00:00", "Wake", "") + line("19 02:00:00", "DarkWake", "") +
+        released("19 02:30:00", "longjob", "PreventUserIdleSystemSleep", "242:30:00") +
+        released("19 02:30:00", "shortjob", "PreventUserIdleSystemSleep", "0:20:00") +
+        released("19 02:30:00", "typed", "PreventSystemSleep", "242:30:00") +
+        line("19 03:00:00", "Sleep", "Entering Sleep state") + line("20 08:00:00", "Wake", "");
+    const auto readAt =
+        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-20 12:00:00 +0000"));
+
+    const auto report = LogReport::build(text, readAt);
+    const auto log = PowerLog::parse(text, readAt);
+    ASSERT_EQ(report.days.size(), 7u);
+    for (const auto& day : report.days) {
+        const NightSummary whole(log, day.window);
+        EXPECT_EQ(day.minutes, whole.minutes);
+        EXPECT_EQ(day.unknownMinutes, whole.unknownMinutes);
+        EXPECT_EQ(day.darkWakeMinutes, whole.darkWakeMinutes);
+        EXPECT_EQ(day.holders, whole.holders);
+        EXPECT_EQ(day.stretches, whole.stretches);
+    }
+    std::vector<std::string> names;
+    for (const auto& holder : report.days[1].holders) names.push_back(holder.name);
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("shortjob", "typed"));
+}

@@ -37,3 +37,17 @@ TEST(ByteBuffer, MovingHandsTheBytesOverAndLeavesTheSourceEmpty) {
     moved = ByteBuffer("again");
     EXPECT_EQ(moved, "again");
 }
+
+TEST(ByteBuffer, ExtendingHandsOutAllTheBytes) {
+    ByteBuffer buffer("abc");
+    auto bytes = buffer.extend(2);
+    ASSERT_EQ(bytes.size(), 5u);
+    bytes[3] = 'd';
+    bytes[4] = 'e';
+    EXPECT_EQ(buffer, "abcde");
+    // Far beyond the first mapping, so that it has to grow and may move.
+    bytes = buffer.extend(3 << 20);
+    ASSERT_EQ(bytes.size(), std::size_t{5} + (3 << 20));
+    EXPECT_EQ(std::string_view(bytes.data(), 5), "abcde");
+    EXPECT_EQ(buffer.view().data(), bytes.data());
+}
