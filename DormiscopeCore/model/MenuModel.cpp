@@ -69,9 +69,13 @@ void MenuModel::removeObserver(ObserverId id) {
 }
 
 void MenuModel::readLiveStatus() {
-    // One read at a time: a late one (a stuck bus holds it up to its deadline) brings the newest
-    // status there is, and no older one can arrive after it.
-    if (liveReading_) return;
+    // One read at a time, so that no older status can arrive after a newer one. A trigger that
+    // finds one running asks for one more after it: the running read may have begun before what
+    // the trigger wants to see (a holder that has just begun, a menu that has just opened).
+    if (liveReading_) {
+        liveReadAgain_ = true;
+        return;
+    }
     liveReading_ = true;
     // Like the log read's worker, it holds copies of what it calls, never the model, which may be
     // gone when the read ends.
@@ -91,6 +95,7 @@ void MenuModel::readLiveStatus() {
 
 void MenuModel::finishLiveRead(LiveStatus live) {
     liveReading_ = false;
+    if (std::exchange(liveReadAgain_, false)) readLiveStatus();
     if (live == live_) return;
     live_ = std::move(live);
     notify(Property::live);

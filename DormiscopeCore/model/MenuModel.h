@@ -28,8 +28,8 @@ using MainExecutor = std::function<void(std::function<void()>)>;
 /// It belongs to the main thread: call everything there, and release it there. The main thread
 /// never waits on the system: the live status and the log are read on worker threads, and their
 /// outcomes come back through the main executor. At most one live read and one log read run at
-/// a time; a trigger that finds a live read still running starts none, and the status shown stays
-/// until that read ends. Nothing cancels a read; a model released while one runs is not kept alive
+/// a time; a trigger that finds a live read still running starts one more when it ends, and the
+/// status shown stays until then. Nothing cancels a read; a model released while one runs is not kept alive
 /// by it, and the read's outcome is then dropped.
 class MenuModel : public std::enable_shared_from_this<MenuModel> {
 public:
@@ -95,6 +95,7 @@ private:
 
     LiveStatus live_ = LiveStatus::unread();
     bool liveReading_ = false;
+    bool liveReadAgain_ = false;
     std::int64_t dayIndex_ = 0;
     ReportRefresh refresh_;
     bool started_ = false;

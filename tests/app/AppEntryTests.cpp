@@ -183,10 +183,12 @@ private:
         });
     }
 
-    /// Launches the application and lets its launch read end; counts refreshes from then on.
+    /// Launches the application and lets its launch reads end, of the log and of the live
+    /// status; counts refreshes from then on.
     void launchAndLoad(std::chrono::milliseconds tick = std::chrono::hours(1)) {
         launch(tick);
         finishReads();
+        QTRY_VERIFY(app_->bridge().model().live() != DormiscopeCore::LiveStatus::unread());
         refreshes_ = 0;
     }
 

@@ -223,16 +223,19 @@ TEST_F(MenuModelTest, NoSecondReadWhileOneRuns) {
     EXPECT_EQ(notified[Property::readTask], 0);
     EXPECT_EQ(notified[Property::refresh], 2);
     finishLiveRead();
-    EXPECT_EQ(live->started(), 2);
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().holders->front().name, "iCloud sync");
+    // The wake came while the refresh's live read ran: one more follows it, and no other.
+    ASSERT_TRUE(live->waitUntilStarted(3));
+    finishLiveRead();
+    EXPECT_EQ(live->started(), 3);
     EXPECT_TRUE(queue->empty());
     // The read never ends: the model stays reading and later triggers read the live status only.
     ASSERT_TRUE(pending->waitUntilStarted(1));
     now = start + 86400;
     model->opened();
     finishLiveRead();
-    EXPECT_EQ(live->started(), 3);
+    EXPECT_EQ(live->started(), 4);
     EXPECT_EQ(model->report().kind(), ReportState::Case::reading);
     EXPECT_EQ(pending->started(), 1);
 }
@@ -260,11 +263,17 @@ TEST_F(MenuModelTest, ALateLiveReadHoldsUpNothingAndIsNotDoubled) {
     finishLiveRead();
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::keptAwake);
-    // Once it has ended, the next tick reads again.
+    // The triggers that came while it ran ask for one read after it, and only one.
+    ASSERT_TRUE(live->waitUntilStarted(2));
+    finishLiveRead();
+    EXPECT_EQ(notified[Property::live], 1);
+    EXPECT_TRUE(queue->empty());
+    EXPECT_EQ(live->started(), 2);
+    // Once that has ended, the next tick reads again.
     live->set(std::nullopt);
     model->tick();
     finishLiveRead();
-    EXPECT_EQ(live->started(), 2);
+    EXPECT_EQ(live->started(), 3);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::unknown);
 }
 
