@@ -26,6 +26,8 @@ MAX_GAP = 4
 # A click on the icon that closes the menu window must not open it again; that would happen at
 # once.
 REOPEN_SECONDS = 1
+# How long a key for the window manager has to take effect before it is pressed again.
+KEY_AGAIN_SECONDS = 3
 # The menu's row highlight, light and dark.
 HIGHLIGHT_COLOURS = ((10, 100, 214), (10, 132, 255))
 # The last action row, "Quit Dormiscope", is 28 px tall and ends 9 px above the menu window's
@@ -239,7 +241,12 @@ def no_tray_close(session):
     session.screenshot()
 
     session.focus(window)
-    session.key("alt+F4")
+    # Under load the window manager now and then lets an Alt+F4 pass without closing the focused
+    # window (about one run in twenty); a user would press it again.
+    for _ in range(2):
+        session.key("alt+F4")
+        if not holds_for(lambda: session.menu_window() is not None, KEY_AGAIN_SECONDS):
+            break
     session.wait_for_menu_window_closed()
     status = session.wait_for_exit(ACT_SECONDS, "after its only window closed")
     if status != 0:
