@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QToolTip>
 
 #include "Dormiscope/dashboard/CopyMenu.h"
 #include "Dormiscope/dashboard/LaneBar.h"
@@ -99,12 +98,7 @@ bool HolderRow::event(QEvent* event) {
                 area = column;
             }
         }
-        if (tip.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), tip, this, area.toRect());
-        }
+        answerToolTip(*this, *help, tip, area.toRect());
         return true;
     }
     return QWidget::event(event);

@@ -4,10 +4,10 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QToolTip>
 
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -70,12 +70,8 @@ QSize MenuRow::minimumSizeHint() const {
 
 bool MenuRow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (shownTitle() != text()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
+        answerToolTip(*this, *static_cast<QHelpEvent*>(event),
+                      shownTitle() != text() ? text() : QString());
         return true;
     }
     return QAbstractButton::event(event);

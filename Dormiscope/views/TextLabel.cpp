@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
-#include <QToolTip>
 
 #include "Dormiscope/views/Fonts.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -84,12 +84,7 @@ void TextLabel::changeEvent(QEvent* event) {
 
 bool TextLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && eliding_ && toolTip().isEmpty()) {
-        if (isElided()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
+        answerToolTip(*this, *static_cast<QHelpEvent*>(event), isElided() ? text() : QString());
         return true;
     }
     return QLabel::event(event);

@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace Dormiscope {
 
@@ -45,6 +47,15 @@ void TextLine::draw(QPainter& painter, const QColor& color) const {
     painter.setFont(font_);
     painter.setPen(color);
     painter.drawStaticText(at_, shown_);
+}
+
+void answerToolTip(QWidget& widget, QHelpEvent& event, const QString& tip, const QRect& area) {
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event.ignore();
+    } else {
+        QToolTip::showText(event.globalPos(), tip, &widget, area);
+    }
 }
 
 }  // namespace Dormiscope

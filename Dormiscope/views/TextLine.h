@@ -6,7 +6,9 @@
 #include <QStaticText>
 #include <QString>
 
+class QHelpEvent;
 class QPainter;
+class QWidget;
 
 namespace Dormiscope {
 
@@ -35,5 +37,9 @@ private:
     QStaticText shown_;
     QPointF at_;
 };
+
+/// Answers a tooltip event of `widget` with `tip` over `area` (the whole widget when empty), or
+/// hides the tooltip when `tip` is empty: a text shown whole needs none.
+void answerToolTip(QWidget& widget, QHelpEvent& event, const QString& tip, const QRect& area = {});
 
 }  // namespace Dormiscope
