@@ -44,6 +44,7 @@ private:
     std::size_t growth_ = 0;
     std::vector<Block> blocks_;
 };
+
 /// Whether the bytes are well-formed UTF-8, so that repairing them would change nothing.
 bool isWellFormedUtf8(std::string_view bytes);
 
