@@ -41,7 +41,7 @@ std::optional<Event> eventOf(const LogLine& line, double lastLine, Decoder& deco
     // A reason is a piece of its line's message, decoded as an assertion's pieces are.
     const auto decoded = [&](std::optional<std::string_view> piece) {
         if (piece) {
-            decode.message(message);
+            decode.message(line.message);
             piece = decode(*piece);
         }
         return piece;
