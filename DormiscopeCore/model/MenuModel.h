@@ -29,8 +29,8 @@ using MainExecutor = std::function<void(std::function<void()>)>;
 /// never waits on the system: the live status and the log are read on worker threads, and their
 /// outcomes come back through the main executor. At most one live read and one log read run at
 /// a time; a trigger that finds a live read still running starts one more when it ends, and the
-/// status shown stays until then. Nothing cancels a read; a model released while one runs is not kept alive
-/// by it, and the read's outcome is then dropped.
+/// status shown stays until then. Nothing cancels a read; a model released while one runs is not
+/// kept alive by it, and the read's outcome is then dropped.
 class MenuModel : public std::enable_shared_from_this<MenuModel> {
 public:
     /// The stored properties that observers can follow.
