@@ -224,6 +224,7 @@ class Session:
             wait_for("the window manager runs", lambda: "window id" in self._root_property(
                 "_NET_SUPPORTING_WM_CHECK"), START_SECONDS)
         except BaseException:
+            self.print_logs()
             self.close()
             raise
         return self
@@ -286,10 +287,14 @@ class Session:
 
     def _start_display(self):
         # Xvfb picks a free display and writes its number to the pipe once it accepts clients.
+        # It never resets: by default the server resets when its last client leaves, and drops
+        # the clients still connecting then, such as the window manager that starts while a
+        # check of the screen ends.
         read_end, write_end = os.pipe()
         try:
             self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{SCREEN.width}x{SCREEN.height}x24", "-nolisten", "tcp"],
+                                 f"{SCREEN.width}x{SCREEN.height}x24", "-nolisten", "tcp",
+                                 "-noreset"],
                         pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
