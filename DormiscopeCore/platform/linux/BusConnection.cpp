@@ -48,14 +48,14 @@ bool BusConnection::connect() {
     return false;
 }
 
-Message BusConnection::call(const char* destination, const char* path, const char* interface,
-                            const char* member) {
+bool BusConnection::call(const char* destination, const char* path, const char* interface,
+                         const char* member, const std::function<void(sd_bus_message*)>& read) {
     const std::lock_guard lock(mutex_);
     const Deadline deadline = std::chrono::steady_clock::now() + busDeadline;
     // A kept connection may have broken since its last call, when the bus went away: the call
     // finds out, and is made once more on a new connection within the same deadline.
     for (bool kept = bus_ != nullptr;; kept = false) {
-        if (!open()) return nullptr;
+        if (!open()) return false;
         Message answer;
         bool answered = false;
         {
@@ -69,11 +69,12 @@ Message BusConnection::call(const char* destination, const char* path, const cha
         // A connection that breaks fails its pending calls with answers of its own.
         const bool broken = sd_bus_is_open(bus_.get()) <= 0;
         if (answered && !broken) {
-            if (sd_bus_message_is_method_error(answer.get(), nullptr)) return nullptr;
-            return answer;
+            if (sd_bus_message_is_method_error(answer.get(), nullptr)) return false;
+            read(answer.get());
+            return true;
         }
         bus_.reset();
-        if (!broken || !kept) return nullptr;
+        if (!broken || !kept) return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -39,10 +40,12 @@ public:
     /// bus has greeted it.
     bool connect();
 
-    /// The answer of the method `member`, called without arguments. Null when the bus or the
-    /// service did not answer in time, the connection broke, or the answer is an error.
-    Message call(const char* destination, const char* path, const char* interface,
-                 const char* member);
+    /// Calls the method `member` without arguments and hands its answer to `read`, within this
+    /// call's turn: an answer belongs to its connection, and releasing it touches the connection,
+    /// so it never leaves the turn. False, and nothing read, when the bus or the service did not
+    /// answer in time, the connection broke, or the answer is an error.
+    bool call(const char* destination, const char* path, const char* interface, const char* member,
+              const std::function<void(sd_bus_message* answer)>& read);
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;

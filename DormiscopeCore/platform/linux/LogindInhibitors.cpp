@@ -19,10 +19,10 @@ bool listHolds(std::string_view list, std::string_view item) {
     }
 }
 
-std::optional<std::vector<Inhibitor>> readInhibitors(const Message& reply) {
-    const char* signature = sd_bus_message_get_signature(reply.get(), 1);
+std::optional<std::vector<Inhibitor>> readInhibitors(sd_bus_message* reply) {
+    const char* signature = sd_bus_message_get_signature(reply, 1);
     if (!signature || std::string_view(signature) != "a(ssssuu)") return std::nullopt;
-    if (sd_bus_message_enter_container(reply.get(), 'a', "(ssssuu)") < 0) return std::nullopt;
+    if (sd_bus_message_enter_container(reply, 'a', "(ssssuu)") < 0) return std::nullopt;
     std::vector<Inhibitor> inhibitors;
     while (true) {
         const char* what = nullptr;
@@ -32,12 +32,12 @@ std::optional<std::vector<Inhibitor>> readInhibitors(const Message& reply) {
         std::uint32_t uid = 0;
         std::uint32_t pid = 0;
         const int read =
-            sd_bus_message_read(reply.get(), "(ssssuu)", &what, &who, &why, &mode, &uid, &pid);
+            sd_bus_message_read(reply, "(ssssuu)", &what, &who, &why, &mode, &uid, &pid);
         if (read < 0) return std::nullopt;
         if (read == 0) break;
         inhibitors.push_back({what, who, why, mode, uid, pid});
     }
-    if (sd_bus_message_exit_container(reply.get()) < 0) return std::nullopt;
+    if (sd_bus_message_exit_container(reply) < 0) return std::nullopt;
     return inhibitors;
 }
 
@@ -75,10 +75,10 @@ std::optional<std::vector<Inhibitor>> listInhibitors() {
 }
 
 std::optional<std::vector<Inhibitor>> listInhibitors(BusConnection& bus) {
-    const Message reply = bus.call("org.freedesktop.login1", "/org/freedesktop/login1",
-                                   "org.freedesktop.login1.Manager", "ListInhibitors");
-    if (!reply) return std::nullopt;
-    return readInhibitors(reply);
+    std::optional<std::vector<Inhibitor>> inhibitors;
+    bus.call("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+             "ListInhibitors", [&](sd_bus_message* reply) { inhibitors = readInhibitors(reply); });
+    return inhibitors;
 }
 
 std::optional<AssertionsByProcess> copyAssertionsByProcess() {
