@@ -86,47 +86,94 @@ std::vector<Stretch> stretchesOutOfOrder(std::string_view text, Instant readAt,
                      [](const Event& a, const Event& b) { return a.time < b.time; });
     StretchBuilder builder(readAt, events.size(), strings);
     for (const auto& event : events) builder.add(event);
-    return builder.finish();
+    return builder.finish(readAt);
 }
 
 }  // namespace
 
-PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
-    LogLexer lines(text, readAt.secondsSinceUnixEpoch());
+namespace parser {
+
+/// What a parse has gathered from the lines read so far.
+struct ParseState {
+    /// Room is made for `capacity` records and stretches at once, so that the lists are not moved
+    /// as they grow; pages never written cost nothing.
+    ParseState(Instant readAt, std::size_t capacity) : builder(readAt, capacity, strings) {
+        assertions.reserve(capacity);
+        PageAdvice::preferHugePages(assertions.data(), assertions.capacity() * sizeof(Assertion));
+    }
+
+    /// Reads the lines of `text`, skipping those later than `latest` (seconds since 1970).
+    void read(std::string_view text, double latest) {
+        LogLexer lines(text, std::numeric_limits<double>::infinity());
+        while (const auto line = lines.next()) {
+            if (line->time > latest) {
+                skippedLater = true;
+                continue;
+            }
+            if (const auto event = eventOf(*line, lastLine, decode)) {
+                if (event->kind == EventKind::start) closeOpenHolds(holds, strings, assertions);
+                inTimeOrder = inTimeOrder && event->time >= lastEvent;
+                lastEvent = event->time;
+                // A log is nearly always in time order: its events then make stretches as they
+                // come, and none is kept.
+                if (inTimeOrder) builder.add(*event);
+            } else if (line->domain == "Assertions") {
+                if (const auto parsed = PowerLog::parseAssertion(line->message)) {
+                    applyAssertion(line->message, *parsed, line->time, decode, holds, strings,
+                                   assertions);
+                }
+            }
+            lastLine = std::max(lastLine, line->time);
+        }
+    }
+
+    /// The log of `stretches` and the records, the holds still open closed.
+    PowerLog finish(std::vector<Stretch> stretches) {
+        PowerLog log{std::move(stretches), std::move(assertions)};
+        closeOpenHolds(holds, strings, log.assertions);
+        return log;
+    }
+
     Decoder decode;
     OpenHolds holds;
     StringTable strings;
-    double lastLine = -std::numeric_limits<double>::infinity();
-    // Room for more records than a log of this size holds (a few hundred bytes of lines come with
-    // each), so that the lists are not moved as they grow; pages never written cost nothing.
     std::vector<Assertion> assertions;
-    assertions.reserve(text.size() / 256);
-    PageAdvice::preferHugePages(assertions.data(), assertions.capacity() * sizeof(Assertion));
-    // A log is nearly always in time order: its events then make stretches as they come, and
-    // none is kept.
-    StretchBuilder builder(readAt, text.size() / 256, strings);
+    StretchBuilder builder;
+    /// The latest time of the lines taken so far.
+    double lastLine = -std::numeric_limits<double>::infinity();
     double lastEvent = -std::numeric_limits<double>::infinity();
     bool inTimeOrder = true;
+    /// Whether a line was skipped as later than the time its piece was read with.
+    bool skippedLater = false;
+};
 
-    while (const auto line = lines.next()) {
-        if (const auto event = eventOf(*line, lastLine, decode)) {
-            if (event->kind == EventKind::start) closeOpenHolds(holds, strings, assertions);
-            inTimeOrder = inTimeOrder && event->time >= lastEvent;
-            lastEvent = event->time;
-            if (inTimeOrder) builder.add(*event);
-        } else if (line->domain == "Assertions") {
-            if (const auto parsed = parseAssertion(line->message)) {
-                applyAssertion(line->message, *parsed, line->time, decode, holds, strings,
-                               assertions);
-            }
-        }
-        lastLine = std::max(lastLine, line->time);
+}  // namespace parser
+
+PowerLog PowerLog::parse(std::string_view text, Instant readAt) {
+    // A few hundred bytes of lines come with each record.
+    ParseState state(readAt, text.size() / 256);
+    state.read(text, readAt.secondsSinceUnixEpoch());
+    return state.finish(state.inTimeOrder ? state.builder.finish(readAt)
+                                          : stretchesOutOfOrder(text, readAt, state.strings));
+}
+
+PowerLog::Parser::Parser()
+    : state_(std::make_unique<ParseState>(
+          Instant::sinceUnixEpoch(std::numeric_limits<double>::infinity()), 0)) {}
+
+PowerLog::Parser::~Parser() = default;
+
+void PowerLog::Parser::read(std::string_view lines, double latest) {
+    state_->read(lines, latest);
+}
+
+std::optional<PowerLog> PowerLog::Parser::finish(Instant readAt) {
+    auto& state = *state_;
+    if (state.skippedLater || !(state.lastLine < readAt.secondsSinceUnixEpoch()) ||
+        !state.inTimeOrder) {
+        return std::nullopt;
     }
-
-    PowerLog log{inTimeOrder ? builder.finish() : stretchesOutOfOrder(text, readAt, strings),
-                 std::move(assertions)};
-    closeOpenHolds(holds, strings, log.assertions);
-    return log;
+    return state.finish(state.builder.finish(readAt));
 }
 
 }  // namespace DormiscopeCore

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "DormiscopeCore/log/SharedString.h"
 
 namespace DormiscopeCore {
+
+namespace parser {
+struct ParseState;
+}
 
 /// The three power states of the Mac, in this order.
 enum class PowerState { awake, darkWake, asleep };
@@ -60,8 +65,34 @@ struct PowerLog {
     std::vector<Assertion> assertions;
 
     /// Parses the log's text. Lines of any other shape, with an invalid time stamp or later than
-    /// `readAt`, are skipped; nothing fails.
+    /// `readAt`, are skipped; nothing fails. Each text kept is decoded on its own, so a text with
+    /// ill-formed UTF-8 gives the log that it gives with those bytes replaced by U+FFFD.
     static PowerLog parse(std::string_view text, Instant readAt);
+
+    /// Parses a log while it is still being read, one piece of whole lines at a time, before the
+    /// read time is known. The pieces may hold ill-formed UTF-8: the parse decodes each text it
+    /// keeps, so the log is the one the text gives with its ill-formed bytes replaced.
+    class Parser {
+    public:
+        Parser();
+        Parser(const Parser&) = delete;
+        Parser& operator=(const Parser&) = delete;
+        ~Parser();
+
+        /// Parses the next piece of the log: whole lines, each ending in a line feed, but for
+        /// the last line of the log. Lines later than `latest` (seconds since 1970), the time
+        /// the piece was read by, are skipped. The bytes must stay where they are until the
+        /// parsed log is no longer used.
+        void read(std::string_view lines, double latest);
+        /// The log that `parse` gives for the whole text and `readAt`, or nothing where the pieces
+        /// cannot tell it and the whole text is to be parsed: a line was skipped as later than its
+        /// piece's time, a line taken is not earlier than `readAt`, or the power events came out
+        /// of time order. Ends the parse.
+        std::optional<PowerLog> finish(Instant readAt);
+
+    private:
+        std::unique_ptr<parser::ParseState> state_;
+    };
 
     // The building blocks of the parser, exposed for testing. Times are seconds since 1970.
 

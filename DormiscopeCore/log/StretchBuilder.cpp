@@ -32,7 +32,9 @@ void StretchBuilder::add(const Event& event) {
     }
 }
 
-std::vector<Stretch> StretchBuilder::finish() {
+std::vector<Stretch> StretchBuilder::finish(Instant readAt) {
+    readAt_ = readAt;
+    readAtSeconds_ = readAt.secondsSinceUnixEpoch();
     if (open_) close(readAtSeconds_);
     return std::move(stretches_);
 }

@@ -27,15 +27,18 @@ struct Event {
 };
 
 /// Turns the power events, in time order, into stretches: each event ends the stretch open before
-/// it, and a state or a start opens the next. The stretch open after the last event ends at
-/// `readAt`; stretches that would not be longer than zero are dropped.
+/// it, and a state or a start opens the next. The stretch open after the last event ends at the
+/// read time; stretches that would not be longer than zero are dropped.
 class StretchBuilder {
 public:
-    /// Room for `capacity` stretches is made at once; the reasons are looked up in `strings`.
+    /// Room for `capacity` stretches is made at once; the reasons are looked up in `strings`. A
+    /// stretch that an event ends at exactly `readAt` ends at `readAt` itself; a builder that
+    /// learns the read time only when it finishes is given one later than every event.
     StretchBuilder(Instant readAt, std::size_t capacity, StringTable& strings);
 
     void add(const Event& event);
-    std::vector<Stretch> finish();
+    /// The stretches, the open one ended at `readAt`, no earlier than the last event.
+    std::vector<Stretch> finish(Instant readAt);
 
 private:
     struct Open {

@@ -1,6 +1,7 @@
 #include "DormiscopeCore/report/LogReport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/report/PowerLogReader.h"
@@ -49,7 +50,10 @@ std::vector<DateInterval> LogReport::windows(Instant readAt, std::optional<Insta
 }
 
 LogReport LogReport::build(std::string_view text, Instant readAt) {
-    auto log = PowerLog::parse(text, readAt);
+    return build(PowerLog::parse(text, readAt), readAt);
+}
+
+LogReport LogReport::build(PowerLog log, Instant readAt) {
     std::optional<Instant> logStart;
     if (!log.stretches.empty()) logStart = log.stretches.front().start;
     const auto cut = windows(readAt, logStart);
@@ -60,8 +64,8 @@ LogReport LogReport::build(std::string_view text, Instant readAt) {
 }
 
 LogReport LogReport::read() {
-    const auto read = PowerLogReader::read();
-    return build(read.text, read.readAt);
+    auto read = PowerLogReader::read();
+    return build(std::move(read.log), read.readAt);
 }
 
 }  // namespace DormiscopeCore

@@ -9,6 +9,7 @@
 
 #include "DormiscopeCore/log/DateInterval.h"
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/report/NightSummary.h"
 #include "DormiscopeCore/system/ChildProcess.h"
 
@@ -30,8 +31,11 @@ struct LogReport {
     static std::vector<DateInterval> windows(Instant readAt, std::optional<Instant> logStart);
     /// Parses the log text, cuts its windows and summarises each.
     static LogReport build(std::string_view text, Instant readAt);
-    /// Runs the power-log command in this process and builds the report from its output: the
-    /// helper program's read. Blocks while the command runs; fails as `PowerLogReader::read`.
+    /// Cuts the windows of a log parsed with `readAt` and summarises each.
+    static LogReport build(PowerLog log, Instant readAt);
+    /// Runs the power-log command in this process and builds the report from its output, parsed
+    /// while it comes: the helper program's read. Blocks while the command runs; fails as
+    /// `PowerLogReader::read`.
     static LogReport read();
 
     // The helper protocol: the helper program prints an envelope and the application turns it

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DormiscopeCore/log/Instant.h"
+#include "DormiscopeCore/log/PowerLog.h"
 #include "DormiscopeCore/system/ByteBuffer.h"
 #include "DormiscopeCore/system/ChildProcess.h"
 
@@ -50,9 +51,13 @@ inline constexpr ChildLimits commandLimits{
     .grace = std::chrono::seconds(2),
 };
 
+/// The power-log command's output and the log parsed from it.
 struct Read {
-    /// Everything the command wrote to its standard output, ill-formed UTF-8 replaced by U+FFFD.
+    /// Everything the command wrote to its standard output, as it was written; the log's texts
+    /// may be views of it.
     ByteBuffer text;
+    /// What `PowerLog::parse` makes of the output and `readAt`.
+    PowerLog log;
     /// When the command had exited.
     Instant readAt;
 };
@@ -66,10 +71,13 @@ const std::filesystem::path& command();
 Read read();
 
 /// Runs `executable` with `arguments`, blocking the calling thread: standard error is discarded,
-/// the output is read to its end, then the exit is waited for and stamped. Throws
-/// std::system_error when the command cannot be started or its output not read, CommandFailed
-/// when it ends with a status other than 0, CommandStopped when it passes one of `limits`, and
-/// ChildStopped when this process ends its children (`endChildren`).
+/// the output is read to its end, then the exit is waited for and stamped. The output is parsed on
+/// a second thread while the command writes it, each piece of whole lines as it has come; where
+/// the pieces cannot give the log of the whole output (a line stamped later than the moment it
+/// was read, or power events out of time order), the whole output is parsed once more after the
+/// read. Throws std::system_error when the command cannot be started or its output not read,
+/// CommandFailed when it ends with a status other than 0, CommandStopped when it passes one of
+/// `limits`, and ChildStopped when this process ends its children (`endChildren`).
 Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
          const ChildLimits& limits = commandLimits);
 

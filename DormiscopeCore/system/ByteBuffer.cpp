@@ -35,27 +35,24 @@ ByteBuffer::~ByteBuffer() {
     if (capacity_ > 0) ::munmap(data_, capacity_);
 }
 
+void ByteBuffer::reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    // Pages are taken from the system only when first written, so room never used costs nothing.
+    void* grown = capacity_ == 0 ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                                 : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+    PageAdvice::preferHugePages(data_, capacity_);
+}
+
 std::span<char> ByteBuffer::spare(std::size_t minimum) {
-    if (capacity_ - size_ < minimum) {
-        const std::size_t capacity = std::max(capacity_ * 2, size_ + minimum);
-        void* grown = capacity_ == 0 ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
-        if (grown == MAP_FAILED) throw std::bad_alloc();
-        data_ = static_cast<char*>(grown);
-        capacity_ = capacity;
-        PageAdvice::preferHugePages(data_, capacity_);
-    }
+    if (capacity_ - size_ < minimum) reserve(std::max(capacity_ * 2, size_ + minimum));
     // Taken inside a read from a pipe, the page faults would hold the pipe locked against the
     // writer while the new pages are cleared.
     PageAdvice::populate(data_ + size_, minimum);
     return {data_ + size_, capacity_ - size_};
-}
-
-std::span<char> ByteBuffer::extend(std::size_t count) {
-    spare(count);
-    commit(count);
-    return {data_, size_};
 }
 
 void ByteBuffer::releaseSpare() {

@@ -21,15 +21,15 @@ public:
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;
     ~ByteBuffer();
 
+    /// Makes room for `capacity` bytes in all without backing it by memory yet, so that the bytes
+    /// stay where they are while they grow up to it.
+    void reserve(std::size_t capacity);
     /// Room for at least `minimum` more bytes after those committed so far, of which the first
     /// `minimum` are backed by memory already; grows by doubling. Throws std::bad_alloc when the
     /// system has no room.
     std::span<char> spare(std::size_t minimum);
     /// Takes the first `count` bytes of the spare room as written.
     void commit(std::size_t count) { size_ += count; }
-    /// Lengthens the bytes by `count` bytes of unspecified value, growing as `spare` does, and
-    /// hands all of them out to be rewritten where they lie.
-    std::span<char> extend(std::size_t count);
     /// Hands the memory of the spare room back to the system, once nothing more is to come.
     void releaseSpare();
 

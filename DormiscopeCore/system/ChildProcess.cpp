@@ -6,6 +6,7 @@
 #include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <exception>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -24,6 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+/// How much of the output one read takes at the most.
+constexpr std::size_t readRoom = 1 << 20;
 
 /// The longest nap while waiting for a child that has closed its output to exit.
 constexpr milliseconds longestPause{50};
@@ -230,7 +234,8 @@ ChildStopped::ChildStopped(Reason reason, std::string limit, const std::string& 
     : std::runtime_error(what), reason(reason), limit(std::move(limit)) {}
 
 ChildOutput runChild(const std::filesystem::path& executable,
-                     const std::vector<std::string>& arguments, const ChildLimits& limits) {
+                     const std::vector<std::string>& arguments, const ChildLimits& limits,
+                     const std::function<void(std::string_view output)>& onOutput) {
     const int wake = wakeReadEnd();
     const CountedRun counted;
     const std::string path = executable.string();
@@ -283,6 +288,17 @@ ChildOutput runChild(const std::filesystem::path& executable,
     const Run run(pid, path, limits);
 
     ByteBuffer buffer;
+    // The last read may take a whole room beyond the limit before the limit is seen.
+    if (limits.outputBytes) buffer.reserve(*limits.outputBytes + readRoom);
+    // A run that fails hands over an empty output before its bytes go.
+    struct LetGo {
+        const std::function<void(std::string_view output)>& onOutput;
+        const int failures = std::uncaught_exceptions();
+        ~LetGo() {
+            if (onOutput && std::uncaught_exceptions() > failures) onOutput({});
+        }
+    };
+    const LetGo letGo{onOutput};
     pollfd waits[] = {{readEnd.get(), POLLIN, 0}, {wake, POLLIN, 0}};
     while (true) {
         if (ending.load()) run.stop(ChildStopped::Reason::ended);
@@ -293,13 +309,14 @@ ChildOutput runChild(const std::filesystem::path& executable,
         }
         if (ready == 0 && run.pastDeadline()) run.stop(ChildStopped::Reason::timeLimit);
         if (waits[0].revents == 0) continue;
-        const auto room = buffer.spare(1 << 20);
+        const auto room = buffer.spare(readRoom);
         const ssize_t count = ::read(readEnd.get(), room.data(), room.size());
         if (count > 0) {
             buffer.commit(static_cast<std::size_t>(count));
             if (limits.outputBytes && buffer.view().size() > *limits.outputBytes) {
                 run.stop(ChildStopped::Reason::outputLimit);
             }
+            if (onOutput) onOutput(buffer.view());
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {

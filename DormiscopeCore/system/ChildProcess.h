@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DormiscopeCore/system/ByteBuffer.h"
@@ -55,8 +57,14 @@ struct ChildStopped : std::runtime_error {
 ///
 /// Blocks the calling thread. Throws std::system_error when the child cannot be started, or when
 /// reading its output fails (the child is then ended as above).
+///
+/// After each read, `onOutput` is handed all of the output so far. Under an output limit the
+/// bytes stay where they are until the output is released, so that another thread may go on
+/// reading those it was handed while more come; a run that fails hands it an empty output before
+/// the bytes are released, and the other thread must have let go of them when it returns.
 ChildOutput runChild(const std::filesystem::path& executable,
-                     const std::vector<std::string>& arguments, const ChildLimits& limits = {});
+                     const std::vector<std::string>& arguments, const ChildLimits& limits = {},
+                     const std::function<void(std::string_view output)>& onOutput = {});
 
 /// Ends every child that `runChild` runs in this process, now and from now on: each run ends its
 /// child as at a limit and throws ChildStopped, and no new child starts. For a program that is

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/log/PowerLog.h"
+#include "DormiscopeCore/log/Utf8.h"
 
 using namespace DormiscopeCore;
 using ::testing::ElementsAre;
@@ -656,4 +657,100 @@ TEST(PowerLog, SameTextGivesSameResult) {
     const auto second = PowerLog::parse(text, at(day + "12:00:00"));
     EXPECT_EQ(first.assertions, second.assertions);
     EXPECT_EQ(first.stretches, second.stretches);
+}
+
+namespace {
+
+std::string sampleLog() {
+    std::ifstream file(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// The whole lines of `text`, each with its line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A log parsed in pieces while it is read gives what the whole text, repaired, gives, however its
+// lines come grouped: ill-formed bytes in a process name, in a sleep reason and in a domain's
+// padding, where the repair moves the columns after it.
+TEST(PowerLogParser, PiecesParseAsTheWholeRepairedText) {
+    std::string damaged = sampleLog();
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"Safari", "Saf\xE1ri"},
+          {"Idle Sleep", "Idle\xFF Sleep"},
+          {"Assertions          \tPID 256", "Assertions \x80        \tPID 256"},
+          {"kernel_task) Summary", "kernel_\xE2\x80task) Summary"}}) {
+        const auto at = damaged.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        damaged.replace(at, from.size(), to);
+    }
+    const auto readAt =
+        Instant::sinceUnixEpoch(*PowerLog::parseTimestamp("2024-05-02 08:00:00 +0200"));
+    const double readBy = readAt.secondsSinceUnixEpoch();
+    // With and without a line feed after the last line.
+    for (const auto& text : {damaged, damaged.substr(0, damaged.size() - 1)}) {
+        const auto whole = PowerLog::parse(repairUtf8(text), readAt);
+        ASSERT_EQ(whole.stretches.size(), 5u);
+        ASSERT_EQ(whole.assertions.size(), 4u);
+        const auto lines = linesOf(text);
+        for (const std::size_t group :
+             {std::size_t{1}, std::size_t{2}, std::size_t{5}, lines.size()}) {
+            SCOPED_TRACE("lines at a time: " + std::to_string(group));
+            // The pieces stay where they are until the parsed log is no longer used.
+            std::vector<std::string> pieces;
+            for (std::size_t i = 0; i < lines.size(); i += group) {
+                std::string piece;
+                for (std::size_t j = i; j < std::min(i + group, lines.size()); ++j)
+                    piece += lines[j];
+                pieces.push_back(piece);
+            }
+            PowerLog::Parser parser;
+            for (const auto& piece : pieces) parser.read(piece, readBy);
+            const auto log = parser.finish(readAt);
+            ASSERT_TRUE(log);
+            EXPECT_EQ(log->stretches, whole.stretches);
+            EXPECT_EQ(log->assertions, whole.assertions);
+        }
+    }
+}
+
+// The pieces cannot tell a line that was later than its piece's time of reading from one later
+// than the read time, and do not put events back in order: the whole text is parsed then.
+TEST(PowerLogParser, SaysWhenOnlyTheWholeTextParsesAlike) {
+    struct Case {
+        const char* title;
+        std::string text;
+        std::string readBy;
+        bool parsesAlike;
+    };
+    const Case cases[] = {
+        {"every line before its piece's time", line(day + "10:00:00", "Wake", "due to Lid"),
+         "10:00:00", true},
+        {"a line after its piece's time", line(day + "10:00:01", "Wake", "due to Lid"), "10:00:00",
+         false},
+        {"a line at the read time", line(day + "11:00:00", "Wake", "due to Lid"), "11:00:00",
+         false},
+        {"events out of time order",
+         line(day + "10:30:00", "Wake", "due to Lid") +
+             line(day + "10:00:00", "Sleep", "Entering Sleep state due to 'Idle Sleep'"),
+         "10:30:00", false},
+    };
+    const auto readAt = at(day + "11:00:00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        PowerLog::Parser parser;
+        parser.read(c.text, utc(day + c.readBy));
+        EXPECT_EQ(parser.finish(readAt).has_value(), c.parsesAlike);
+    }
 }

@@ -33,14 +33,10 @@ TEST(LogReader, ReturnsTheWholeOutputAndStampsTheExit) {
     EXPECT_LE(large.readAt, Instant::now());
 
     EXPECT_EQ(runShell("echo only errors >&2").text, "");
+    // As written: the parse replaces ill-formed UTF-8 in what it keeps.
     EXPECT_EQ(runShell("printf 'a\\n\\377\\342\\200b\\n'").text,
-              "a\n\xEF\xBF\xBD\xEF\xBF\xBD"
+              "a\n\xFF\xE2\x80"
               "b\n");
-
-    // A long output, repaired where it was read: each line moves by another amount.
-    std::string repaired;
-    for (int i = 0; i < 300000; ++i) repaired += "line\xEF\xBF\xBD\n";
-    EXPECT_TRUE(runShell("yes \"$(printf 'line\\377')\" | head -n 300000").text == repaired);
 }
 
 TEST(LogReader, FailuresReachTheCaller) {
@@ -104,4 +100,58 @@ TEST_F(LogReaderLimits, ACommandPastALimitFailsAndLeavesNothingRunning) {
         ASSERT_FALSE(started.empty());
         EXPECT_EQ(waitUntilEnded(started, 10s), std::vector<pid_t>{});
     }
+}
+
+using ParsedLogReader = TemporaryFolder;
+
+// The output is parsed while it comes, in pieces that a slow command cuts inside lines and inside
+// characters, and gives the log of the whole output; so does an output whose pieces cannot tell,
+// parsed once more when it has ended.
+TEST_F(ParsedLogReader, ParsesTheOutputAsTheWholeOutputParses) {
+    const auto line = [](const std::string& clock, std::string domain, const std::string& message) {
+        domain.resize(20, ' ');
+        return "2024-05-01 " + clock + " +0000 " + domain + "\t" + message + "\n";
+    };
+    const std::string inOrder =
+        line("10:00:00", "Sleep", "Entering Sleep state due to 'Idle Sleep'") +
+        line("10:10:00", "Assertions", "PID 1(caf\xC3\xA9) Released T \"n\" 0:10:00 id:a") +
+        line("10:20:00", "DarkWake", "DarkWake from Deep Idle due to RTC/Maintenance") +
+        line("10:25:00", "Assertions", "PID 2(bad\xFF) Released T \"n\" 0:05:00 id:b") +
+        line("10:30:00", "Wake", "Wake from Deep Idle due to Lid\xE2\x80");
+    struct Case {
+        const char* title;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"in time order", inOrder},
+        {"without a line feed at the end", inOrder.substr(0, inOrder.size() - 1)},
+        {"a line stamped far ahead",
+         inOrder + "2099-01-01 00:00:00 +0000 Wake                \tdue to Lid\n"},
+        {"events out of time order",
+         inOrder + line("09:00:00", "Sleep", "Entering Sleep state due to 'Idle Sleep'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Seven pieces, a pause between each: most cut a line, one of them a character.
+        std::string script;
+        const std::size_t pieces = 7;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            const auto from = c.output.size() * i / pieces;
+            const auto to = c.output.size() * (i + 1) / pieces;
+            const auto piece =
+                file(std::string(c.title) + std::to_string(i), c.output.substr(from, to - from));
+            script += "cat '" + piece.string() + "'; sleep 0.05; ";
+        }
+        const auto read = PowerLogReader::run("/bin/sh", {"-c", script});
+        EXPECT_EQ(read.text, c.output);
+        const auto whole = PowerLog::parse(c.output, read.readAt);
+        EXPECT_FALSE(whole.stretches.empty());
+        EXPECT_EQ(read.log.stretches, whole.stretches);
+        EXPECT_EQ(read.log.assertions, whole.assertions);
+    }
+    EXPECT_THROW(PowerLogReader::run("/bin/sh", {"-c", "echo partial; exit 1"}),
+                 PowerLogReader::CommandFailed);
+    EXPECT_THROW(PowerLogReader::run("/bin/sh", {"-c", "exec yes"},
+                                     {.time = 60s, .outputBytes = 65536, .grace = 200ms}),
+                 PowerLogReader::CommandStopped);
 }

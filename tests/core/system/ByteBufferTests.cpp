@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -38,16 +39,25 @@ TEST(ByteBuffer, MovingHandsTheBytesOverAndLeavesTheSourceEmpty) {
     EXPECT_EQ(moved, "again");
 }
 
-TEST(ByteBuffer, ExtendingHandsOutAllTheBytes) {
+// Room reserved ahead keeps the bytes where they are while they grow into it, so that another
+// thread can read them while more come; beyond it the buffer grows as ever.
+TEST(ByteBuffer, ReservedRoomKeepsTheBytesWhereTheyAre) {
     ByteBuffer buffer("abc");
-    auto bytes = buffer.extend(2);
-    ASSERT_EQ(bytes.size(), 5u);
-    bytes[3] = 'd';
-    bytes[4] = 'e';
-    EXPECT_EQ(buffer, "abcde");
-    // Far beyond the first mapping, so that it has to grow and may move.
-    bytes = buffer.extend(3 << 20);
-    ASSERT_EQ(bytes.size(), std::size_t{5} + (3 << 20));
-    EXPECT_EQ(std::string_view(bytes.data(), 5), "abcde");
-    EXPECT_EQ(buffer.view().data(), bytes.data());
+    buffer.reserve(8 << 20);
+    const char* const at = buffer.view().data();
+    EXPECT_EQ(buffer, "abc");
+    for (int i = 0; i < 7; ++i) {
+        auto room = buffer.spare(1 << 20);
+        std::fill_n(room.data(), 1 << 20, static_cast<char>('0' + i));
+        buffer.commit(1 << 20);
+        ASSERT_EQ(buffer.view().data(), at);
+    }
+    auto room = buffer.spare(2 << 20);
+    std::fill_n(room.data(), 2 << 20, 'z');
+    buffer.commit(2 << 20);
+    const std::string_view bytes = buffer;
+    ASSERT_EQ(bytes.size(), 3 + (9u << 20));
+    EXPECT_EQ(bytes.substr(0, 4), "abc0");
+    EXPECT_EQ(bytes[3 + (7u << 20) - 1], '6');
+    EXPECT_EQ(bytes.back(), 'z');
 }
