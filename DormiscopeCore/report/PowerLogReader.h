@@ -13,7 +13,7 @@
 #include "DormiscopeCore/system/ByteBuffer.h"
 #include "DormiscopeCore/system/ChildProcess.h"
 
-/// Runs the power-log command and hands back its output.
+/// Runs the power-log command and hands back its output, with the log parsed from it while it came.
 namespace DormiscopeCore::PowerLogReader {
 
 /// The power-log command ran but ended with a status other than 0.
