@@ -265,9 +265,15 @@ void fromJson(const Json& value, const std::string& path, std::vector<T>& items)
 // years the log's time stamps can name; a decoded report is held to the same, so that no text
 // built from it has to step through more than a few calendar days.
 
-/// Seconds by which a window may exceed a day, or an interval its window: a window's start and
-/// end are each rounded when they are computed.
+/// Seconds by which a window may exceed a day, or an interval its window, or a window's end miss
+/// the read or the newer window's start: a window's start and end are each rounded when they are
+/// computed.
 constexpr double roundingSlack = 0.001;
+
+/// The fraction by which a holder's share may exceed all of the dark wake: the holder's minutes
+/// and the dark-wake minutes are sums of the same seconds, in another order and cut differently,
+/// which round apart by far less.
+constexpr double shareSlack = 1e-6;
 
 /// The first and last instants a log's time stamp can name: 0000-01-01 00:00:00 +1400 and
 /// 9999-12-31 23:59:59 -1400.
@@ -294,6 +300,13 @@ void checkMinutes(double minutes, const DateInterval& window, const std::string&
 
 void check(const DateInterval& interval, const std::string& path) {
     if (interval.duration < 0) invalid(at(path, "duration"), "negative");
+}
+
+void check(const Holder& holder, const std::string& path) {
+    // A share is of the window's dark-wake minutes, which hold the holder's.
+    if (!(holder.share >= 0)) invalid(at(path, "share"), "negative");
+    if (holder.share > 1 + shareSlack) invalid(at(path, "share"), "more than all of the dark wake");
+    if (holder.assertionCount < 0) invalid(at(path, "assertionCount"), "negative");
 }
 
 void check(const NightSummary& summary, const std::string& path) {
@@ -336,6 +349,17 @@ void check(const LogReport& report, const std::string& path) {
     if (report.days.size() > static_cast<std::size_t>(LogReport::dayCount)) {
         invalid(at(path, "days"), "more than " + std::to_string(LogReport::dayCount) + " days");
     }
+    // Newest first and touching: the texts name each day by its place, the first as the last 24
+    // hours. Windows never last less than nothing, so touching ones come in order.
+    for (std::size_t i = 0; i < report.days.size(); ++i) {
+        const bool newest = i == 0;
+        const Instant end = newest ? report.readAt : report.days[i - 1].window.start;
+        if (std::abs(report.days[i].window.end() - end) > roundingSlack) {
+            invalid(
+                at(at(at(path, "days"), i), "window"),
+                newest ? "does not end at the read" : "does not end where the newer day begins");
+        }
+    }
 }
 
 /// Structures without limits of their own.
@@ -357,6 +381,36 @@ void fromJson(const Json& value, const std::string& path, T& structure) {
     check(structure, path);
 }
 
+/// Levels of arrays and objects a document may nest: a report takes eight (the envelope, the
+/// report, its days, a day, its holders, a holder, its intervals, an interval), and a key the
+/// reader does not know may take it deeper, within reason.
+constexpr int maximumDepth = 64;
+
+/// Whether the arrays and objects of `json` nest deeper than `limit`, told from its brackets
+/// outside strings, without building anything. Exact for a well-formed document; for any other
+/// the parser fails anyway.
+bool nestsDeeperThan(std::string_view json, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // The escaped character cannot end the string.
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string describe(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -375,6 +429,11 @@ std::string LogReport::Envelope::encode() const {
 }
 
 LogReport::Envelope LogReport::Envelope::decode(std::string_view json) {
+    // Checked before parsing: a deep document costs far more to build than its bytes.
+    if (nestsDeeperThan(json, maximumDepth)) {
+        throw DecodingError("The helper's output nests deeper than " +
+                            std::to_string(maximumDepth) + " levels.");
+    }
     const Json document = Json::parse(json, nullptr, false);
     if (document.is_discarded()) throw DecodingError("The helper's output is not valid JSON.");
     Envelope envelope;

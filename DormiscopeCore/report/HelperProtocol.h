@@ -23,13 +23,17 @@ struct LogReport::Envelope {
     /// Compact JSON, without a trailing newline. Throws EncodingError when a number is not
     /// finite.
     std::string encode() const;
-    /// Throws DecodingError for anything but a well-formed envelope, and for a report that holds
-    /// more than a built one can: more than `LogReport::dayCount` days; a window longer than a
-    /// day; an instant (the read, a window's start, a stretch's start or end) outside the years
-    /// 0000 to 9999 that the log's time stamps can name; a stretch that does not last or does not
+    /// Throws DecodingError for anything but a well-formed envelope, for a document that nests
+    /// arrays and objects more than 64 levels deep (told before it is built), and for a report
+    /// that holds more than a built one can: more than `LogReport::dayCount` days; days that are
+    /// not newest first and touching, the newest ending at the read; a window longer than a day;
+    /// an instant (the read, a window's start, a stretch's start or end) outside the years 0000
+    /// to 9999 that the log's time stamps can name; a stretch that does not last or does not
     /// overlap its window; minutes (of a state, not in the log, of dark wake, of a holder) that
-    /// are negative or longer than the window; a holder's interval outside its window. Windows
-    /// and intervals get a millisecond to spare for the rounding of their ends.
+    /// are negative or longer than the window; a holder's interval outside its window; a
+    /// holder's share of the dark wake outside 0 to 1, or a negative count of its assertions.
+    /// Windows and intervals get a millisecond to spare for the rounding of their ends, a share
+    /// a millionth.
     static Envelope decode(std::string_view json);
 };
 

@@ -1,9 +1,14 @@
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +84,42 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Set in a run of one row again inside a mount namespace of its own: the folder where a small
+/// tmpfs is mounted there.
+constexpr auto fullFileSystemVariable = "DORMISCOPE_TEST_FULL_FILE_SYSTEM";
+
+/// Fills the file system of `folder` to the brim with a file there.
+bool fill(const QString& folder) {
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) > 0) {
+    }
+    return true;
+}
+
+/// Lowers this process's limit on the size of a file it writes, and ignores the signal that a
+/// write past it sends, so that such a write fails as a full disk does; undone when it ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lowered{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
 }  // namespace
 
 class AutostartLoginItemTests : public QObject {
@@ -91,6 +132,56 @@ private:
     AutostartLoginItem item(const QString& executable = QStringLiteral("/opt/Dormiscope")) {
         return AutostartLoginItem(home_->path(), executable, QString::fromLatin1(applicationId),
                                   workspace_);
+    }
+
+    /// Runs the current row again in a mount namespace of its own, where a tmpfs of a few pages
+    /// is mounted on a scratch folder named by `fullFileSystemVariable`. Skips where the system
+    /// does not let this process make one.
+    void rerunOnAFullFileSystem() {
+        if (::geteuid() != 0) QSKIP("mounting a tmpfs needs the superuser");
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty()) QSKIP("unshare (util-linux) is missing");
+        const QStringList privateMounts = {QStringLiteral("--mount"),
+                                           QStringLiteral("--propagation"),
+                                           QStringLiteral("private"), QStringLiteral("--")};
+        QProcess probe;
+        probe.start(unshare, privateMounts + QStringList{QStringLiteral("true")});
+        QVERIFY(probe.waitForFinished(30000));
+        if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            QSKIP(qPrintable(QStringLiteral("a mount namespace is not permitted here: ") +
+                             QString::fromLocal8Bit(probe.readAllStandardError()).trimmed()));
+        }
+        const QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QString row = QString::fromLatin1(QTest::currentTestFunction()) + u':' +
+                            QString::fromLatin1(QTest::currentDataTag());
+        QProcess run;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(fullFileSystemVariable), mountPoint.path());
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(unshare,
+                  privateMounts + QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                              QStringLiteral("mount -t tmpfs -o size=64k tmpfs "
+                                                             "\"$1\" || exit 77; exec \"$0\" "
+                                                             "\"$2\""),
+                                              QCoreApplication::applicationFilePath(),
+                                              mountPoint.path(), row});
+        if (!run.waitForFinished(60000)) {
+            run.kill();
+            run.waitForFinished();
+            QFAIL("the run on a full file system did not end within a minute");
+        }
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == 77) {
+            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not permitted here: ") +
+                             output.trimmed()));
+        }
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+                     output.contains(QStringLiteral("PASS   : AutostartLoginItemTests::") +
+                                     QString::fromLatin1(QTest::currentTestFunction()) + u'(' +
+                                     QString::fromLatin1(QTest::currentDataTag()) + u')'),
+                 qPrintable(output));
     }
 
 private slots:
@@ -352,6 +443,60 @@ private slots:
         QCOMPARE(login.status(), before);
         QFile::setPermissions(item().folder(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A write that fails leaves the entry in place as it was, and says why: the entry is
+    // replaced only once all of the new one is written.
+    void aFailedWriteKeepsTheEntry_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("a full file system") << "full"
+                                            << "No space left on device";
+        QTest::addRow("the file size limit") << "limit"
+                                             << "File too large";
+    }
+    void aFailedWriteKeepsTheEntry() {
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        QString configHome = home_->path();
+        if (cause == QLatin1String("full")) {
+            const QByteArray mounted = qgetenv(fullFileSystemVariable);
+            if (mounted.isEmpty()) {
+                rerunOnAFullFileSystem();
+                return;
+            }
+            configHome = QFile::decodeName(mounted);
+        }
+        AutostartLoginItem login(configHome, QStringLiteral("/opt/Dormiscope"),
+                                 QString::fromLatin1(applicationId), workspace_);
+        QVERIFY(QDir().mkpath(login.folder()));
+        // An entry switched off in the desktop's settings: turning the item on writes it anew.
+        const QByteArray before =
+            "[Desktop Entry]\nType=Application\nExec=/opt/Dormiscope\nHidden=true\n";
+        {
+            QFile entry(login.entryPath());
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            QCOMPARE(entry.write(before), before.size());
+        }
+        QString error;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (cause == QLatin1String("full")) {
+                QVERIFY(fill(configHome));
+            } else {
+                limit.emplace(16);
+            }
+            try {
+                login.setEnabled(true);
+            } catch (const std::runtime_error& failure) {
+                error = QString::fromUtf8(failure.what());
+            }
+        }
+        QCOMPARE(error, message);
+        QCOMPARE(contents(login.entryPath()), before);
+        QCOMPARE(QDir(login.folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("org.dormiscope.Dormiscope.desktop")});
+        QCOMPARE(login.status(), LoginItemStatus::notRegistered);
     }
 
     void settingsOpenTheDesktopsPageOrTheFolder_data() {

@@ -1,8 +1,10 @@
 #include "Dormiscope/platform/linux/AutostartLoginItem.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,7 +97,10 @@ void AutostartLoginItem::setEnabled(bool enabled) {
         if (error) fail(QString::fromStdString(error.message()));
     }
     QSaveFile entry(path);
-    if (!entry.open(QIODevice::WriteOnly)) fail(entry.errorString());
+    // WORKAROUND: unbuffered, so that a failed write shows where it happens. Qt 6.4 writes a
+    // buffer out when it commits, forgets a failure there (a full disk), and replaces the entry
+    // with what got written, if anything.
+    if (!entry.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(entry.errorString());
     const std::string text =
         "[Desktop Entry]\n"
         "Type=Application\n"
@@ -105,7 +110,25 @@ void AutostartLoginItem::setEnabled(bool enabled) {
         "\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
-    entry.write(text.data(), static_cast<qint64>(text.size()));
+    const auto size = static_cast<qint64>(text.size());
+    // A write cut short says nothing; the next one fails with the cause.
+    for (qint64 written = 0; written < size;) {
+        const qint64 more = entry.write(text.data() + written, size - written);
+        if (more <= 0) {
+            const QString error = entry.errorString();
+            // The new file is then removed, and the entry stays as it was.
+            entry.cancelWriting();
+            fail(error);
+        }
+        written += more;
+    }
+    // The commit syncs the new file to the disk but ignores a failure to: a file system may
+    // report a full disk only then.
+    if (::fsync(entry.handle()) != 0) {
+        const int error = errno;
+        entry.cancelWriting();
+        fail(QString::fromStdString(std::system_category().message(error)));
+    }
     if (!entry.commit()) fail(entry.errorString());
 }
 

@@ -30,7 +30,9 @@ public:
     /// on.
     LoginItemStatus status() const override;
     /// Writes the entry in one step (a reader sees the old file or the new one, never half of
-    /// one), or removes it. A link in the entry's place is replaced, never written through.
+    /// one), or removes it. A link in the entry's place is replaced, never written through. A
+    /// write that fails, as on a full disk, leaves the old entry as it was and throws with the
+    /// system's message.
     void setEnabled(bool enabled) override;
     /// Opens the desktop's autostart settings, or else the autostart folder, creating it when it
     /// is missing.

@@ -35,7 +35,10 @@ LogReport sampleReport() {
     summary.stretches = {{PowerState::asleep, start, start + 1.5, "Idle Sleep"},
                          {PowerState::darkWake, start + 1.5, start + 7, ""},
                          {PowerState::awake, start + 7, start + 86400, std::nullopt}};
-    return {start + 86400, {summary, NightSummary{}}};
+    // The day before, which ends where the first begins.
+    NightSummary before;
+    before.window = {start - 86400, 86400};
+    return {start + 86400, {summary, before}};
 }
 
 void expectSameReport(const LogReport& a, const LogReport& b) {
@@ -87,8 +90,10 @@ TEST(ReportJson, WrittenForm) {
     EXPECT_EQ(day["stretches"][1]["reason"], "");
     EXPECT_FALSE(day["stretches"][2].contains("reason"));
     // Instants count from 2001-01-01 00:00:00 UTC.
-    const auto epoch =
-        LogReport::Envelope::decode(edited([](Json& j) { j["report"]["readAt"] = 0; }));
+    const auto epoch = LogReport::Envelope::decode(edited([](Json& j) {
+        j["report"]["readAt"] = 0;
+        j["report"]["days"] = Json::array();
+    }));
     EXPECT_EQ(epoch.report->readAt.secondsSinceUnixEpoch(), 978307200);
 }
 
@@ -176,6 +181,45 @@ TEST(ReportJson, RejectsMalformedDocuments) {
     }
 }
 
+TEST(ReportJson, RefusesNestingDeeperThanAReportNeeds) {
+    // A report nests eight levels deep (the envelope, the report, its days, a day, its holders, a
+    // holder, its intervals, an interval); a key the reader does not know may take a document to
+    // 64 levels, no further.
+    const std::string report = LogReport::Envelope{sampleReport(), std::nullopt}.encode();
+    // The sample envelope with an unknown key of `value` before its report.
+    const auto withExtra = [&](const std::string& value) {
+        return "{\"extra\":" + value + "," + report.substr(1);
+    };
+    const auto arrays = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    struct Case {
+        const char* title;
+        std::string json;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"64 levels", withExtra(arrays(63)), true},
+        {"65 levels", withExtra(arrays(64)), false},
+        {"objects and arrays, 65 levels",
+         withExtra(std::string(32, '[') + R"({"a":)" + arrays(31) + "}" + std::string(32, ']')),
+         false},
+        {"a hundred thousand levels", withExtra(arrays(100000)), false},
+        {"10 MB of openings", std::string(10'000'000, '['), false},
+        {"brackets in a string", withExtra('"' + std::string(1000, '[') + '"'), true},
+        {"brackets after an escaped quote", withExtra(R"("\")" + std::string(1000, '{') + '"'),
+         true},
+        {"brackets after an escaped backslash", withExtra(R"(["\\",)" + arrays(70) + "]"), false},
+    };
+    for (const auto& c : cases) {
+        if (c.accepted) {
+            EXPECT_NO_THROW(LogReport::Envelope::decode(c.json)) << c.title;
+        } else {
+            EXPECT_THROW(LogReport::Envelope::decode(c.json), LogReport::DecodingError) << c.title;
+        }
+    }
+}
+
 TEST(ReportJson, NumbersThatAreNotFiniteCannotBeWritten) {
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         auto report = sampleReport();
@@ -201,23 +245,47 @@ TEST(ReportJson, RefusesWhatNoBuiltReportHolds) {
 
     using Edit = std::function<void(Json&)>;
     const auto day = [](Json& j) -> Json& { return j["report"]["days"][0]; };
+    // The first day, then `count` - 1 days before it, each without stretches and holders.
     const auto days = [&](std::size_t count) -> Edit {
         return [=](Json& j) {
             const Json first = day(j);
-            j["report"]["days"] = Json::array();
-            for (std::size_t i = 0; i < count; ++i) j["report"]["days"].push_back(first);
+            j["report"]["days"] = Json::array({first});
+            for (std::size_t i = 1; i < count; ++i) {
+                Json earlier = first;
+                earlier["window"]["start"] = start - static_cast<double>(i) * 86400;
+                earlier["stretches"] = Json::array();
+                earlier["holders"] = Json::array();
+                j["report"]["days"].push_back(earlier);
+            }
         };
     };
+    const auto olderDay = [](Json& j) -> Json& { return j["report"]["days"][1]; };
     const auto set = [&](const char* key, double value) -> Edit {
         return [=](Json& j) { day(j)[key] = value; };
     };
-    const auto windowLasting = [&](double duration) -> Edit {
-        return [=](Json& j) { day(j)["window"]["duration"] = duration; };
+    // A report read at `at`, without days, whose windows would have to end there.
+    const auto readAt = [&](double at) -> Edit {
+        return [=](Json& j) {
+            j["report"]["readAt"] = at;
+            j["report"]["days"] = Json::array();
+        };
     };
-    // The first window moved to start at `at`, without its stretches and holders.
+    // The first window lasting `duration` to the read, as the only day.
+    const auto windowLasting = [&](double duration) -> Edit {
+        return [=](Json& j) {
+            j["report"]["days"].erase(1);
+            day(j)["window"] = {{"start", end - duration}, {"duration", duration}};
+        };
+    };
+    // A report of one minute's window from `at`, read at its end, without stretches and holders.
     const auto windowAt = [&](double at) -> Edit {
         return [=](Json& j) {
-            day(j)["window"]["start"] = at;
+            j["report"]["readAt"] = at + 60;
+            j["report"]["days"].erase(1);
+            day(j)["window"] = {{"start", at}, {"duration", 60}};
+            day(j)["minutes"] = Json::array();
+            day(j)["unknownMinutes"] = 1;
+            day(j)["darkWakeMinutes"] = 0;
             day(j)["stretches"] = Json::array();
             day(j)["holders"] = Json::array();
         };
@@ -234,6 +302,13 @@ TEST(ReportJson, RefusesWhatNoBuiltReportHolds) {
     const auto interval = [&](double from, double duration) {
         return holder("intervals", Json::array({{{"start", from}, {"duration", duration}}}));
     };
+    const auto readLater = [&](double seconds) -> Edit {
+        return [=](Json& j) { j["report"]["readAt"] = end + seconds; };
+    };
+    // The older day moved by `seconds`: it then ends that far from where the newer one begins.
+    const auto olderMoved = [&](double seconds) -> Edit {
+        return [=](Json& j) { olderDay(j)["window"]["start"] = start - 86400 + seconds; };
+    };
     const auto awake = [&](double minutes) -> Edit {
         return [=](Json& j) {
             day(j)["minutes"] = Json::array({"awake", minutes, "darkWake", 12.25, "asleep", 0});
@@ -248,16 +323,28 @@ TEST(ReportJson, RefusesWhatNoBuiltReportHolds) {
     const Case cases[] = {
         {"seven days", days(7), true},
         {"eight days", days(8), false},
+        {"the newest day ending a rounding before the read", readLater(0.0009), true},
+        {"the newest day ending before the read", readLater(0.0011), false},
+        {"the newest day ending after the read", readLater(-1), false},
+        {"an older day ending a rounding apart from the newer", olderMoved(-0.0009), true},
+        {"a gap between the days", olderMoved(-1), false},
+        {"days that overlap", olderMoved(1), false},
+        {"the oldest day first",
+         [&](Json& j) {
+             std::swap(day(j), olderDay(j));
+             j["report"]["readAt"] = start;
+         },
+         false},
         {"a window a little under a day and a millisecond", windowLasting(86400.0009), true},
         {"a window a little over it", windowLasting(86400.0011), false},
-        {"a window of 10^12 seconds", windowLasting(1e12), false},
-        {"read at the first instant", [&](Json& j) { j["report"]["readAt"] = earliest; }, true},
-        {"read a second before it", [&](Json& j) { j["report"]["readAt"] = earliest - 1; }, false},
-        {"read at the last instant", [&](Json& j) { j["report"]["readAt"] = latest; }, true},
-        {"read a second after it", [&](Json& j) { j["report"]["readAt"] = latest + 1; }, false},
+        {"a window of 10^10 seconds", windowLasting(1e10), false},
+        {"read at the first instant", readAt(earliest), true},
+        {"read a second before it", readAt(earliest - 1), false},
+        {"read at the last instant", readAt(latest), true},
+        {"read a second after it", readAt(latest + 1), false},
         {"a window from the first instant", windowAt(earliest), true},
         {"a window from a second before it", windowAt(earliest - 1), false},
-        {"a window from the last instant", windowAt(latest), true},
+        {"a window to the last instant", windowAt(latest - 60), true},
         {"a window from a second after it", windowAt(latest + 1), false},
         {"a window from 10^15 seconds", windowAt(1e15), false},
         {"a stretch from the first instant", stretch(0, earliest, start + 1.5), true},
@@ -284,6 +371,14 @@ TEST(ReportJson, RefusesWhatNoBuiltReportHolds) {
         {"a holder of negative minutes", holder("minutes", -1e-9), false},
         {"a holder of a day", holder("minutes", 1440), true},
         {"a holder of more minutes", holder("minutes", 1440.00002), false},
+        {"a holder of no share", holder("share", 0), true},
+        {"a holder of a negative share", holder("share", -1e-9), false},
+        {"a holder of all the dark wake", holder("share", 1), true},
+        {"a holder of a rounding more", holder("share", 1 + 1e-9), true},
+        {"a holder of more than all the dark wake", holder("share", 1.00001), false},
+        {"a holder of seven and a half times it", holder("share", 7.5), false},
+        {"a holder without assertions", holder("assertionCount", 0), true},
+        {"a holder of a negative count", holder("assertionCount", -1), false},
         {"an interval from just before the window", interval(start - 0.0009, 60), true},
         {"an interval from before that", interval(start - 0.0011, 60), false},
         {"an interval to just after the window", interval(end - 59.9991, 60), true},
