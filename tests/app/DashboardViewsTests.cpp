@@ -86,6 +86,18 @@ QString choose(QMenu& menu, const QString& title) {
     return QGuiApplication::clipboard()->text();
 }
 
+/// The user's locale while the value lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(saved_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale saved_;
+};
+
 DashboardLines withoutDay() {
     auto lines = DormiscopeTest::dashboardLines();
     lines.day.reset();
@@ -597,6 +609,56 @@ private slots:
         QCOMPARE(tooltipAt(holds.frame().center().x()), QStringLiteral("12,345"));
         // The name cell keeps the full list of sources as its tooltip.
         QCOMPARE(tooltipAt(10), QString::fromStdString(row.fullSources));
+    }
+
+    void holdsColumnTakesTheWidestCount_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        for (const char* locale : {"en_US", "de_DE"}) {
+            for (const int width : {DashboardView::minimumContentSize.width(),
+                                    DashboardWindow::defaultSize.width()}) {
+                QTest::addRow("%s, %d wide", locale, width) << QString::fromLatin1(locale) << width;
+            }
+        }
+    }
+    void holdsColumnTakesTheWidestCount() {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        // The counts in that locale's digits and separators.
+        ScopedLocale scoped{QLocale(locale)};
+        auto lines = DormiscopeTest::dashboardLines(0, 4, icu::Locale(locale.toLatin1().data()));
+        lines.day->table.rows[1].holds = 12345;
+        lines.day->table.rows[2].holds = 98765;
+        auto dashboard = window(lines);
+        dashboard->resize(width, DashboardWindow::defaultSize.height());
+        dashboard->show();
+        auto* card = dashboard->view()->timelineCard();
+        QTRY_VERIFY(card->rows().front()->lane()->width() > 0);
+        const double holds = card->widths().holds;
+        QVERIFY(holds >= HolderRow::holdsTextWidth(98765));
+        const auto* heading = card->columnHeader()->findChildren<QLabel*>().back();
+        const auto* strip = card->strip();
+        const int stripLeft = strip->mapTo(card, QPoint(0, 0)).x();
+        const int stripRight = strip->mapTo(card, QPoint(strip->width(), 0)).x();
+        for (const auto* row : card->rows()) {
+            // Every count whole, in a column as wide as the heading's, ending where it ends.
+            const TextLine& count = row->text(HolderRow::holds);
+            QVERIFY2(!count.isElided(), qPrintable(count.shownText()));
+            QCOMPARE(count.frame().width(), holds);
+            QCOMPARE(heading->width(), static_cast<int>(holds));
+            QCOMPARE(row->mapTo(card, QPoint(row->width(), 0)).x(),
+                     heading->mapTo(card, QPoint(heading->width(), 0)).x());
+            // Every lane on the strip's time axis.
+            const auto* lane = row->lane();
+            QCOMPARE(lane->mapTo(card, QPoint(0, 0)).x(), stripLeft);
+            QCOMPARE(lane->mapTo(card, QPoint(lane->width(), 0)).x(), stripRight);
+        }
+        // A day of small counts gives the column its own width back.
+        for (auto& row : lines.day->table.rows) row.holds = 7;
+        dashboard->setLines(lines);
+        QCOMPARE(card->widths().holds, DashboardView::columnWidths.holds);
+        QTRY_COMPARE(card->rows().front()->text(HolderRow::holds).frame().width(),
+                     DashboardView::columnWidths.holds);
     }
 
     void overlayScrollBarLiesBesideTheNumbers() {

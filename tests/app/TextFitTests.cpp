@@ -17,6 +17,7 @@
 #include "Appearances.h"
 #include "Dormiscope/dashboard/DashboardView.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
+#include "Dormiscope/dashboard/HolderRow.h"
 #include "Dormiscope/dashboard/SideColumn.h"
 #include "Dormiscope/menu/MenuContent.h"
 #include "Dormiscope/views/TextLabel.h"
@@ -136,6 +137,24 @@ QStringList cutLabels(const QWidget& root) {
     return cut;
 }
 
+/// Every number of a visible holder row under `root` that its column cuts: a count, a time or a
+/// share shows whole, where a name or its sources may end in "…".
+QStringList cutNumbers(const QWidget& root) {
+    QStringList cut;
+    for (const HolderRow* row : root.findChildren<HolderRow*>()) {
+        if (!row->isVisibleTo(&root)) continue;
+        for (const HolderRow::Text number : {HolderRow::share, HolderRow::time, HolderRow::holds}) {
+            const TextLine& line = row->text(number);
+            if (line.isElided()) {
+                cut << QStringLiteral("\"%1\" in the row of %2 shows as \"%3\" in its %4")
+                           .arg(line.text(), row->accessibleName(), line.shownText())
+                           .arg(line.frame().width());
+            }
+        }
+    }
+    return cut;
+}
+
 /// Runs the event loop until the layouts have settled.
 void settle() {
     for (int round = 0; round < 5; ++round) {
@@ -209,7 +228,7 @@ private slots:
         auto* view = window.view();
         QCOMPARE(view->width(), std::max(size.width(), DashboardView::minimumContentSize.width()));
         auto* side = view->sideColumn();
-        QStringList cut = cutLabels(window);
+        QStringList cut = cutLabels(window) + cutNumbers(window);
         if (side->widget()->width() > side->viewport()->width()) {
             cut << QStringLiteral("the side column's content is %1 wide")
                        .arg(side->widget()->width());
