@@ -116,7 +116,8 @@ private slots:
     void totalsFit();
     void totalsStepDownTogether_data();
     void totalsStepDownTogether();
-
+    void statusStaysOnOneLineWhereItFits_data();
+    void statusStaysOnOneLineWhereItFits();
     void longRowTitleEndsInAnEllipsis();
 
 private:
@@ -572,6 +573,63 @@ void MenuContentTests::totalsStepDownTogether() {
         int needed = 2 * 6;
         for (const TotalValue* total : totals) needed += total->widthAt(larger);
         QVERIFY(needed > content.dayBlock()->totalsGrid()->width());
+    }
+}
+
+void MenuContentTests::statusStaysOnOneLineWhereItFits_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("status");
+    for (const char* status :
+         {"Read just now", "Reading the power log\u2026", "Could not read the power log",
+          "Could not read the power log \u00b7 read 59 min ago",
+          "Could not read the power log \u00b7 read 23 h ago"}) {
+        QTest::addRow("%s", status) << "en" << QString::fromUtf8(status);
+    }
+    for (const char* status :
+         {"Gerade eben gelesen", "Energieprotokoll wird gelesen \u2026",
+          "Energieprotokoll konnte nicht gelesen werden",
+          "Energieprotokoll konnte nicht gelesen werden \u00b7 vor 59 min gelesen"}) {
+        QTest::addRow("%s", status) << "de" << QString::fromUtf8(status);
+    }
+}
+
+void MenuContentTests::statusStaysOnOneLineWhereItFits() {
+    QFETCH(QString, language);
+    QFETCH(QString, status);
+    QTranslator german;
+    if (language == QLatin1String("de")) {
+        QVERIFY(german.load(QStringLiteral("Dormiscope_de"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&german);
+    }
+    MenuLines lines = DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american);
+    lines.status = status.toStdString();
+    Recorder recorder;
+    MenuContent content(lines, recorder.actions(), recorder.window(), workspace_);
+    QCoreApplication::removeTranslator(&german);
+    content.resize(content.sizeHint());
+    content.show();
+    QTRY_COMPARE(content.width(), 320);
+    DayBlock* block = content.dayBlock();
+    TextLabel* label = block->statusLabel();
+    const TextLabel* title = block->findChildren<TextLabel*>().front();
+    QCOMPARE(title->text(), language == QLatin1String("de") ? QStringLiteral("Letzte 24 Stunden")
+                                                            : QStringLiteral("Last 24 hours"));
+    const int line = label->fontMetrics().horizontalAdvance(status);
+    const int room = label->contentsRect().width();
+    const int gap = label->x() - (title->x() + title->width());
+    // The status ends at the block's trailing edge, and its lines are whole.
+    QCOMPARE(label->geometry().right(), block->width() - 10 - 1);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    if (line <= room) {
+        QCOMPARE(label->heightForWidth(label->width()),
+                 label->contentsMargins().top() + label->fontMetrics().height());
+    } else {
+        // It wraps only where the title leaves it no more room.
+        QVERIFY2(gap <= 12,
+                 qPrintable(QStringLiteral("\"%1\" wraps in %2 with %3 free beside the title")
+                                .arg(status)
+                                .arg(room)
+                                .arg(gap)));
     }
 }
 
