@@ -492,6 +492,83 @@ private slots:
         }
     }
 
+    void checkSymbolsFillTheirTiles_data() {
+        using Kind = DashboardLines::Check::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addRow("never") << int(Kind::never);
+        QTest::addRow("hot") << int(Kind::hot);
+        QTest::addRow("Power Nap") << int(Kind::powerNap);
+    }
+    void checkSymbolsFillTheirTiles() {
+        using Kind = DashboardLines::Check::Kind;
+        QFETCH(int, kind);
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        // How a tile's symbol is drawn: the box of every pixel it darkens by a quarter of its
+        // colour or more, and the pixels and the box it covers solidly (three quarters or more).
+        struct Ink {
+            QRect drawn;
+            QRect solid;
+            int solidPixels = 0;
+        };
+        auto ink = [&](Kind of) {
+            CheckRow row(DashboardLines::Check{of, "Title", "", std::nullopt}, workspace_);
+            auto* tile = row.findChild<SymbolView*>();
+            const QImage image = tile->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QColor fill = tile->look().fill.resolve();
+            // The symbol's colour over its tile, as a pixel it covers wholly shows it.
+            QImage whole(1, 1, QImage::Format_ARGB32);
+            whole.fill(fill);
+            {
+                QPainter painter(&whole);
+                painter.fillRect(whole.rect(), tile->look().color.resolve());
+            }
+            auto distance = [&](const QColor& pixel) {
+                return std::abs(pixel.red() - fill.red()) + std::abs(pixel.green() - fill.green()) +
+                       std::abs(pixel.blue() - fill.blue());
+            };
+            const int full = distance(whole.pixelColor(0, 0));
+            Ink found;
+            const QPointF centre = QRectF(image.rect()).center();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    // Inside the circle, clear of its antialiased edge.
+                    if (QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() > 9) continue;
+                    const int covered = distance(image.pixelColor(x, y));
+                    if (4 * covered >= full) found.drawn |= QRect(x, y, 1, 1);
+                    if (4 * covered >= 3 * full) {
+                        found.solid |= QRect(x, y, 1, 1);
+                        ++found.solidPixels;
+                    }
+                }
+            }
+            return found;
+        };
+        const Ink checkmark = ink(Kind::none);
+        const Ink symbol = ink(static_cast<Kind>(kind));
+        const auto describe = [](const Ink& ink) {
+            return QStringLiteral("%1 solid pixels over %2 × %3 of %4 × %5 drawn")
+                .arg(ink.solidPixels)
+                .arg(ink.solid.width())
+                .arg(ink.solid.height())
+                .arg(ink.drawn.width())
+                .arg(ink.drawn.height());
+        };
+        const QString found =
+            QStringLiteral("%1; the checkmark: %2").arg(describe(symbol), describe(checkmark));
+        // At least the checkmark's ink, as far across its tile.
+        QVERIFY2(symbol.solidPixels >= checkmark.solidPixels, qPrintable(found));
+        QVERIFY2(std::max(symbol.solid.width(), symbol.solid.height()) >=
+                     std::max(checkmark.solid.width(), checkmark.solid.height()),
+                 qPrintable(found));
+        // Drawn in strokes as weighty as the checkmark's: solid to within a pixel of each edge
+        // of what it draws, where hairlines would fade to a grey outline.
+        QVERIFY2(symbol.solid.width() >= symbol.drawn.width() - 2 &&
+                     symbol.solid.height() >= symbol.drawn.height() - 2,
+                 qPrintable(found));
+        QVERIFY(checkmark.solid.width() >= checkmark.drawn.width() - 2 &&
+                checkmark.solid.height() >= checkmark.drawn.height() - 2);
+    }
+
     void rightNowFollowsItsStyle() {
         auto now = DormiscopeTest::dashboardLines().rightNow;
         QCOMPARE(now.style, RightNow::Style::keptAwake);
