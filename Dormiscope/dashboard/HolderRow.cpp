@@ -59,6 +59,19 @@ QString HolderRow::holdsText(std::int64_t holds) {
     return QLocale().toString(static_cast<qlonglong>(holds));
 }
 
+int HolderRow::holdsTextWidth(std::int64_t holds) {
+    // Whole pixels, as the column's line measures before it cuts a text.
+    return QFontMetrics(appFont(numberSize)).horizontalAdvance(holdsText(holds));
+}
+
+void HolderRow::setWidths(ColumnWidths widths) {
+    if (widths == widths_) return;
+    widths_ = widths;
+    placeLane();
+    layoutTexts();
+    update();
+}
+
 std::unique_ptr<QMenu> HolderRow::copyMenu() const {
     auto menu = std::make_unique<QMenu>();
     for (const auto& item : row_.copySources) copyButton(*menu, item);
@@ -105,13 +118,17 @@ bool HolderRow::event(QEvent* event) {
 }
 
 void HolderRow::resizeEvent(QResizeEvent*) {
+    placeLane();
+    layoutTexts();
+}
+
+void HolderRow::placeLane() {
     const double laneX = widths_.label + ColumnWidths::columnSpacing;
     const double laneWidth =
         std::max(width() - laneX - ColumnWidths::columnSpacing - widths_.numbers(), 0.0);
     lane_->setGeometry(
         QRectF(laneX, (height() - LaneBar::laneHeight) / 2.0, laneWidth, LaneBar::laneHeight)
             .toRect());
-    layoutTexts();
 }
 
 void HolderRow::changeEvent(QEvent* event) {

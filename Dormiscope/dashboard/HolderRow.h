@@ -31,6 +31,9 @@ public:
 
     LaneBar* lane() const { return lane_; }
 
+    /// Lays the row out with other column widths (the card's, when its holds column grows).
+    void setWidths(ColumnWidths widths);
+
     /// The row's copy menu: one entry per source, a divider, the name's entry when the row has
     /// one, then the whole row's entry.
     std::unique_ptr<QMenu> copyMenu() const;
@@ -39,6 +42,8 @@ public:
     static QString shareText(std::int64_t percent);
     /// The holds as shown: an integer in the user's locale, grouping separators included.
     static QString holdsText(std::int64_t holds);
+    /// How wide `holdsText(holds)` is in the holds column's font, in whole pixels.
+    static int holdsTextWidth(std::int64_t holds);
 
     /// The texts as laid out in their columns: name, sources, share, time and holds.
     enum Text { name, sources, share, time, holds };
@@ -56,6 +61,8 @@ protected:
 
 private:
     QRectF nameRect() const;
+    /// Places the lane between the name cell and the number columns.
+    void placeLane();
     /// Lays the texts out in their columns at the row's size.
     void layoutTexts();
 

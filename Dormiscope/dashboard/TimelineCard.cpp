@@ -1,5 +1,9 @@
 #include "Dormiscope/dashboard/TimelineCard.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -41,7 +45,8 @@ QLabel* heading(const QString& text, QWidget* parent, int width, Qt::Alignment a
 
 }  // namespace
 
-TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent), widths_(widths) {
+TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent)
+    : Card(parent), madeWidths_(widths), widths_(widths) {
     auto* content = new QVBoxLayout(this);
     content->setContentsMargins(inset, 16, inset - scrollerRoom, 16);
     content->setSpacing(8);
@@ -54,6 +59,7 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
 
     stateRow_ = new QWidget(this);
     auto* state = new QHBoxLayout(stateRow_);
+    stateLayout_ = state;
     state->setContentsMargins(0, 4, static_cast<int>(widths.trailingInset()) + scrollerRoom, 4);
     state->setSpacing(static_cast<int>(ColumnWidths::columnSpacing));
     auto* stateHeading =
@@ -88,8 +94,9 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent) : Card(parent),
         heading(tr("Share"), columnHeader_, static_cast<int>(widths.percent), Qt::AlignRight));
     numbers->addWidget(
         heading(tr("Time"), columnHeader_, static_cast<int>(widths.time), Qt::AlignRight));
-    numbers->addWidget(
-        heading(tr("Holds"), columnHeader_, static_cast<int>(widths.holds), Qt::AlignRight));
+    holdsHeading_ =
+        heading(tr("Holds"), columnHeader_, static_cast<int>(widths.holds), Qt::AlignRight);
+    numbers->addWidget(holdsHeading_);
     header->addLayout(numbers);
     content->addWidget(columnHeader_);
 
@@ -170,7 +177,29 @@ void TimelineCard::setRows(const DashboardLines::Table& table,
         rows_.pop_back();
         rowDividers_.pop_back();
     }
+    holds_.clear();
+    for (const auto& row : table.rows) holds_.push_back(row.holds);
+    fitHoldsColumn();
     for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(table.rows[i], shading);
+}
+
+void TimelineCard::fitHoldsColumn() {
+    int widest = holdsHeading_->fontMetrics().horizontalAdvance(holdsHeading_->text());
+    for (const std::int64_t holds : holds_) {
+        widest = std::max(widest, HolderRow::holdsTextWidth(holds));
+    }
+    const ColumnWidths fitted = madeWidths_.fittingHolds(widest);
+    if (fitted == widths_) return;
+    widths_ = fitted;
+    stateLayout_->setContentsMargins(
+        0, 4, static_cast<int>(std::ceil(widths_.trailingInset())) + scrollerRoom, 4);
+    holdsHeading_->setFixedWidth(static_cast<int>(std::ceil(widths_.holds)));
+    for (auto* row : rows_) row->setWidths(widths_);
+}
+
+void TimelineCard::changeEvent(QEvent* event) {
+    Card::changeEvent(event);
+    if (event->type() == QEvent::ApplicationFontChange) fitHoldsColumn();
 }
 
 }  // namespace Dormiscope

@@ -6,6 +6,7 @@
 #include "Dormiscope/dashboard/ColumnWidths.h"
 #include "DormiscopeCore/lines/DashboardLines.h"
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -18,7 +19,9 @@ class StateStrip;
 class TickRow;
 
 /// The dashboard's large card: what kept the Mac in dark wake during the selected day, as the
-/// day's state strip over a table with one row per holder, and a footnote.
+/// day's state strip over a table with one row per holder, and a footnote. The holds column is
+/// as wide as its widest count (or its heading), never narrower than the width it was made with,
+/// alike in the header and every row, so every count shows whole on the one time axis.
 class TimelineCard : public Card {
     Q_OBJECT
 
@@ -44,12 +47,23 @@ public:
     FirstThatFits* ticks() const { return ticks_; }
     /// The holder rows shown, in table order.
     const std::vector<HolderRow*>& rows() const { return rows_; }
+    /// The column widths in use: those the card was made with, the holds column fitted.
+    const ColumnWidths& widths() const { return widths_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void setRows(const DormiscopeCore::DashboardLines::Table& table,
                  const std::vector<DormiscopeCore::DayStrip::Span>& shading);
+    /// Widens the holds column to the widest of its texts, or narrows it back, everywhere.
+    void fitHoldsColumn();
 
+    ColumnWidths madeWidths_;
     ColumnWidths widths_;
+    std::vector<std::int64_t> holds_;
+    QHBoxLayout* stateLayout_;
+    QLabel* holdsHeading_;
     QWidget* stateRow_;
     StateStrip* strip_;
     QLabel* emptyText_;

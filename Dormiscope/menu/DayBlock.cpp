@@ -25,11 +25,40 @@ QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+/// The header's status: it asks for the width of its text on one line, so it wraps (between
+/// words) only where the title leaves it less room than that. A word-wrapping label otherwise
+/// asks for about half its line and wraps a short status beside free room.
+class StatusLabel : public TextLabel {
+public:
+    using TextLabel::TextLabel;
+
+    QSize sizeHint() const override {
+        const int width = line() + horizontalMargins();
+        return {width, heightForWidth(width)};
+    }
+
+    int heightForWidth(int width) const override {
+        // One line wherever it is drawn as one: its width in whole pixels fits the room.
+        if (line() <= width - horizontalMargins()) {
+            const QMargins margins = contentsMargins();
+            return fontMetrics().height() + margins.top() + margins.bottom() + 2 * margin();
+        }
+        return TextLabel::heightForWidth(width);
+    }
+
+private:
+    int line() const { return fontMetrics().horizontalAdvance(text()); }
+    int horizontalMargins() const {
+        const QMargins margins = contentsMargins();
+        return margins.left() + margins.right() + 2 * margin();
+    }
+};
+
 }  // namespace
 
 DayBlock::DayBlock(const MenuLines& lines, QWidget* parent)
     : QWidget(parent),
-      status_((new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText))->wrapping()),
+      status_((new StatusLabel(QString(), 11, QFont::Normal, Palette::secondaryText))->wrapping()),
       dayPart_(new QWidget),
       strip_(new StateStrip(10, 5, 3)),
       ticks_(new TickRow(10)),

@@ -21,7 +21,9 @@ LoginItemRow::LoginItemRow(MenuActions actions, QWidget* parent)
       toggle_(new SwitchToggle(tr("Open at Login"))),
       messageBlock_(new QWidget),
       messageLabel_(
-          (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping()) {
+          (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping()),
+      failureLabel_(
+          (new TextLabel(QString(), 11, QFont::Normal, Palette::secondaryText))->wrapping()) {
     auto* stack = makeColumn(2);
     setLayout(stack);
 
@@ -38,6 +40,7 @@ LoginItemRow::LoginItemRow(MenuActions actions, QWidget* parent)
     auto* messageLayout = makeColumn(2, {10, 0, 10, 4});
     messageBlock_->setLayout(messageLayout);
     messageLayout->addWidget(messageLabel_);
+    messageLayout->addWidget(failureLabel_);
     auto* settings = new LinkButton(tr("Open Login Items & Extensions…"));
     // Aligned, so the link's fixed width does not narrow the message above it.
     messageLayout->addWidget(settings, 0, Qt::AlignLeft);
@@ -99,6 +102,8 @@ void LoginItemRow::showState() {
     const auto text = message();
     messageLabel_->setText(text.value_or(QString()));
     messageBlock_->setVisible(text.has_value());
+    failureLabel_->setText(failure_.value_or(QString()));
+    failureLabel_->setVisible(failure_.has_value() && !failure_->isEmpty());
     setToolTip(failure_.value_or(QString()));
 }
 

@@ -13,8 +13,9 @@ class SwitchToggle;
 class TextLabel;
 
 /// The "Open at Login" switch. It shows the login-item status it read last (not the value the
-/// user asked for), says when a change or the opening of the login-item settings failed or when
-/// approval is needed, and acts only through the menu's actions.
+/// user asked for), says when a change or the opening of the login-item settings failed, with the
+/// failure's description under that message and as the row's tooltip, or when approval is
+/// needed, and acts only through the menu's actions.
 class LoginItemRow : public QWidget {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ public:
     /// The parts, for the tests.
     SwitchToggle* toggle() const { return toggle_; }
     QWidget* messageBlock() const { return messageBlock_; }
+    /// The failure's description under the message, shown while there is a failure.
+    TextLabel* failureLabel() const { return failureLabel_; }
 
 private:
     void openSettings();
@@ -49,6 +52,7 @@ private:
     SwitchToggle* toggle_;
     QWidget* messageBlock_;
     TextLabel* messageLabel_;
+    TextLabel* failureLabel_;
 };
 
 }  // namespace Dormiscope

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/TextLabel.h"
 
@@ -30,6 +31,10 @@ QString TotalLabel::label() const {
     return label_->text();
 }
 
+int TotalLabel::lineWidth() const {
+    return swatchSize + swatchSpacing + label_->fontMetrics().horizontalAdvance(label_->text());
+}
+
 void TotalLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -42,7 +47,8 @@ void TotalLabel::paintEvent(QPaintEvent*) {
 
 TotalValue::TotalValue(const QString& value, QWidget* parent)
     : QWidget(parent),
-      value_((new TextLabel(value, 15, QFont::DemiBold, Palette::primaryText))->wrapping()) {
+      value_(
+          (new TextLabel(value, largestSize, QFont::DemiBold, Palette::primaryText))->eliding()) {
     auto* row = makeRow(0);
     row->addWidget(value_, 1);
     setLayout(row);
@@ -54,6 +60,21 @@ QString TotalValue::value() const {
 
 void TotalValue::setValue(const QString& value) {
     value_->setText(value);
+}
+
+void TotalValue::setTextSize(int size) {
+    if (size == size_) return;
+    size_ = size;
+    value_->setFont(appFont(size, QFont::DemiBold));
+    updateGeometry();
+}
+
+int TotalValue::widthAt(int size) const {
+    return QFontMetrics(appFont(size, QFont::DemiBold)).horizontalAdvance(value_->text());
+}
+
+int TotalValue::heightAt(int size) {
+    return QFontMetrics(appFont(size, QFont::DemiBold)).height();
 }
 
 }  // namespace Dormiscope

@@ -60,15 +60,36 @@ std::array<int, 3> TotalsGrid::columnWidths(const std::array<int, 3>& naturals, 
     return widths;
 }
 
+TotalsGrid::Fit TotalsGrid::fit(const std::array<int, 3>& legends,
+                                const std::vector<std::array<int, 3>>& values, int room) {
+    Fit fit;
+    for (fit.step = 0; fit.step < values.size(); ++fit.step) {
+        const auto& durations = values[fit.step];
+        std::array<int, 3> naturals{};
+        for (std::size_t column = 0; column < 3; ++column) {
+            naturals[column] = std::max(legends[column], durations[column]);
+        }
+        fit.columns = columnWidths(naturals, room);
+        bool fits = true;
+        for (std::size_t column = 0; column < 3; ++column) {
+            fits = fits && durations[column] <= fit.columns[column];
+        }
+        if (fits || fit.step + 1 == values.size()) return fit;
+    }
+    fit.columns = columnWidths(legends, room);
+    return fit;
+}
+
 int TotalsGrid::heightForWidth(int width) const {
-    const auto heights = rows(columns(width));
+    const auto heights = rows(fitAt(width));
     return heights[0] + rowSpacing + heights[1];
 }
 
 QSize TotalsGrid::sizeHint() const {
     int width = 2 * columnSpacing;
     for (std::size_t column = 0; column < 3; ++column) {
-        width += std::max(legend_[column]->sizeHint().width(), values_[column]->sizeHint().width());
+        width += std::max(legend_[column]->lineWidth(),
+                          values_[column]->widthAt(TotalValue::largestSize));
     }
     return {width, heightForWidth(width)};
 }
@@ -86,32 +107,43 @@ void TotalsGrid::resizeEvent(QResizeEvent*) {
     place();
 }
 
-std::array<int, 3> TotalsGrid::columns(int width) const {
-    std::array<int, 3> naturals{};
-    for (std::size_t column = 0; column < 3; ++column) {
-        naturals[column] =
-            std::max(legend_[column]->sizeHint().width(), values_[column]->sizeHint().width());
-    }
-    return columnWidths(naturals, width - 2 * columnSpacing);
+int TotalsGrid::valueSize(std::size_t step) {
+    return TotalValue::largestSize - static_cast<int>(step);
 }
 
-std::array<int, 2> TotalsGrid::rows(const std::array<int, 3>& widths) const {
-    std::array<int, 2> heights{};
+TotalsGrid::Fit TotalsGrid::fitAt(int width) const {
+    std::array<int, 3> legends{};
     for (std::size_t column = 0; column < 3; ++column) {
-        heights[0] = std::max(heights[0], legend_[column]->heightForWidth(widths[column]));
-        heights[1] = std::max(heights[1], values_[column]->heightForWidth(widths[column]));
+        legends[column] = legend_[column]->lineWidth();
+    }
+    std::vector<std::array<int, 3>> values;
+    for (int size = TotalValue::largestSize; size >= TotalValue::smallestSize; --size) {
+        std::array<int, 3>& widths = values.emplace_back();
+        for (std::size_t column = 0; column < 3; ++column) {
+            widths[column] = values_[column]->widthAt(size);
+        }
+    }
+    return fit(legends, values, width - 2 * columnSpacing);
+}
+
+std::array<int, 2> TotalsGrid::rows(const Fit& fit) const {
+    std::array<int, 2> heights{0, TotalValue::heightAt(valueSize(fit.step))};
+    for (std::size_t column = 0; column < 3; ++column) {
+        heights[0] = std::max(heights[0], legend_[column]->heightForWidth(fit.columns[column]));
     }
     return heights;
 }
 
 void TotalsGrid::place() {
-    const auto widths = columns(width());
-    const int valuesTop = rows(widths)[0] + rowSpacing;
+    const Fit fit = fitAt(width());
+    const auto heights = rows(fit);
+    const int valuesTop = heights[0] + rowSpacing;
     int x = 0;
     for (std::size_t column = 0; column < 3; ++column) {
-        const int w = widths[column];
+        const int w = fit.columns[column];
         legend_[column]->setGeometry(x, 0, w, legend_[column]->heightForWidth(w));
-        values_[column]->setGeometry(x, valuesTop, w, values_[column]->heightForWidth(w));
+        values_[column]->setTextSize(valueSize(fit.step));
+        values_[column]->setGeometry(x, valuesTop, w, heights[1]);
         x += w + columnSpacing;
     }
 }

@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(LaneBar::spanBar(DayStrip::Span{from, to}, 400), bar);
     }
 
+    void holdsColumnFitsItsWidestText_data() {
+        QTest::addColumn<double>("widest");
+        QTest::addColumn<double>("holds");
+        QTest::addRow("nothing to show") << 0.0 << 40.0;
+        QTest::addRow("four digits fit") << 33.0 << 40.0;
+        QTest::addRow("just fits") << 40.0 << 40.0;
+        QTest::addRow("a fraction over") << 40.2 << 41.0;
+        QTest::addRow("five digits with a separator") << 52.0 << 52.0;
+        QTest::addRow("not a number") << std::nan("") << 40.0;
+    }
+    void holdsColumnFitsItsWidestText() {
+        QFETCH(double, widest);
+        QFETCH(double, holds);
+        const Dormiscope::ColumnWidths made{190, 40, 76, 40};
+        const auto fitted = made.fittingHolds(widest);
+        QCOMPARE(fitted.holds, holds);
+        // Only the holds column changes; the lanes give up what it takes.
+        QCOMPARE(fitted.label, 190.0);
+        QCOMPARE(fitted.percent, 40.0);
+        QCOMPARE(fitted.time, 76.0);
+        QCOMPARE(fitted.trailingInset(), 144.0 + holds);
+    }
+
     void trailingInset() {
         QCOMPARE(Dormiscope::ColumnWidths{}.trailingInset(), 184.0);
         QCOMPARE((Dormiscope::ColumnWidths{100, 50, 60, 30}.trailingInset()), 168.0);

@@ -86,6 +86,18 @@ QString choose(QMenu& menu, const QString& title) {
     return QGuiApplication::clipboard()->text();
 }
 
+/// The user's locale while the value lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(saved_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale saved_;
+};
+
 DashboardLines withoutDay() {
     auto lines = DormiscopeTest::dashboardLines();
     lines.day.reset();
@@ -480,6 +492,83 @@ private slots:
         }
     }
 
+    void checkSymbolsFillTheirTiles_data() {
+        using Kind = DashboardLines::Check::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addRow("never") << int(Kind::never);
+        QTest::addRow("hot") << int(Kind::hot);
+        QTest::addRow("Power Nap") << int(Kind::powerNap);
+    }
+    void checkSymbolsFillTheirTiles() {
+        using Kind = DashboardLines::Check::Kind;
+        QFETCH(int, kind);
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        // How a tile's symbol is drawn: the box of every pixel it darkens by a quarter of its
+        // colour or more, and the pixels and the box it covers solidly (three quarters or more).
+        struct Ink {
+            QRect drawn;
+            QRect solid;
+            int solidPixels = 0;
+        };
+        auto ink = [&](Kind of) {
+            CheckRow row(DashboardLines::Check{of, "Title", "", std::nullopt}, workspace_);
+            auto* tile = row.findChild<SymbolView*>();
+            const QImage image = tile->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QColor fill = tile->look().fill.resolve();
+            // The symbol's colour over its tile, as a pixel it covers wholly shows it.
+            QImage whole(1, 1, QImage::Format_ARGB32);
+            whole.fill(fill);
+            {
+                QPainter painter(&whole);
+                painter.fillRect(whole.rect(), tile->look().color.resolve());
+            }
+            auto distance = [&](const QColor& pixel) {
+                return std::abs(pixel.red() - fill.red()) + std::abs(pixel.green() - fill.green()) +
+                       std::abs(pixel.blue() - fill.blue());
+            };
+            const int full = distance(whole.pixelColor(0, 0));
+            Ink found;
+            const QPointF centre = QRectF(image.rect()).center();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    // Inside the circle, clear of its antialiased edge.
+                    if (QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() > 9) continue;
+                    const int covered = distance(image.pixelColor(x, y));
+                    if (4 * covered >= full) found.drawn |= QRect(x, y, 1, 1);
+                    if (4 * covered >= 3 * full) {
+                        found.solid |= QRect(x, y, 1, 1);
+                        ++found.solidPixels;
+                    }
+                }
+            }
+            return found;
+        };
+        const Ink checkmark = ink(Kind::none);
+        const Ink symbol = ink(static_cast<Kind>(kind));
+        const auto describe = [](const Ink& ink) {
+            return QStringLiteral("%1 solid pixels over %2 × %3 of %4 × %5 drawn")
+                .arg(ink.solidPixels)
+                .arg(ink.solid.width())
+                .arg(ink.solid.height())
+                .arg(ink.drawn.width())
+                .arg(ink.drawn.height());
+        };
+        const QString found =
+            QStringLiteral("%1; the checkmark: %2").arg(describe(symbol), describe(checkmark));
+        // At least the checkmark's ink, as far across its tile.
+        QVERIFY2(symbol.solidPixels >= checkmark.solidPixels, qPrintable(found));
+        QVERIFY2(std::max(symbol.solid.width(), symbol.solid.height()) >=
+                     std::max(checkmark.solid.width(), checkmark.solid.height()),
+                 qPrintable(found));
+        // Drawn in strokes as weighty as the checkmark's: solid to within a pixel of each edge
+        // of what it draws, where hairlines would fade to a grey outline.
+        QVERIFY2(symbol.solid.width() >= symbol.drawn.width() - 2 &&
+                     symbol.solid.height() >= symbol.drawn.height() - 2,
+                 qPrintable(found));
+        QVERIFY(checkmark.solid.width() >= checkmark.drawn.width() - 2 &&
+                checkmark.solid.height() >= checkmark.drawn.height() - 2);
+    }
+
     void rightNowFollowsItsStyle() {
         auto now = DormiscopeTest::dashboardLines().rightNow;
         QCOMPARE(now.style, RightNow::Style::keptAwake);
@@ -597,6 +686,56 @@ private slots:
         QCOMPARE(tooltipAt(holds.frame().center().x()), QStringLiteral("12,345"));
         // The name cell keeps the full list of sources as its tooltip.
         QCOMPARE(tooltipAt(10), QString::fromStdString(row.fullSources));
+    }
+
+    void holdsColumnTakesTheWidestCount_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        for (const char* locale : {"en_US", "de_DE"}) {
+            for (const int width : {DashboardView::minimumContentSize.width(),
+                                    DashboardWindow::defaultSize.width()}) {
+                QTest::addRow("%s, %d wide", locale, width) << QString::fromLatin1(locale) << width;
+            }
+        }
+    }
+    void holdsColumnTakesTheWidestCount() {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        // The counts in that locale's digits and separators.
+        ScopedLocale scoped{QLocale(locale)};
+        auto lines = DormiscopeTest::dashboardLines(0, 4, icu::Locale(locale.toLatin1().data()));
+        lines.day->table.rows[1].holds = 12345;
+        lines.day->table.rows[2].holds = 98765;
+        auto dashboard = window(lines);
+        dashboard->resize(width, DashboardWindow::defaultSize.height());
+        dashboard->show();
+        auto* card = dashboard->view()->timelineCard();
+        QTRY_VERIFY(card->rows().front()->lane()->width() > 0);
+        const double holds = card->widths().holds;
+        QVERIFY(holds >= HolderRow::holdsTextWidth(98765));
+        const auto* heading = card->columnHeader()->findChildren<QLabel*>().back();
+        const auto* strip = card->strip();
+        const int stripLeft = strip->mapTo(card, QPoint(0, 0)).x();
+        const int stripRight = strip->mapTo(card, QPoint(strip->width(), 0)).x();
+        for (const auto* row : card->rows()) {
+            // Every count whole, in a column as wide as the heading's, ending where it ends.
+            const TextLine& count = row->text(HolderRow::holds);
+            QVERIFY2(!count.isElided(), qPrintable(count.shownText()));
+            QCOMPARE(count.frame().width(), holds);
+            QCOMPARE(heading->width(), static_cast<int>(holds));
+            QCOMPARE(row->mapTo(card, QPoint(row->width(), 0)).x(),
+                     heading->mapTo(card, QPoint(heading->width(), 0)).x());
+            // Every lane on the strip's time axis.
+            const auto* lane = row->lane();
+            QCOMPARE(lane->mapTo(card, QPoint(0, 0)).x(), stripLeft);
+            QCOMPARE(lane->mapTo(card, QPoint(lane->width(), 0)).x(), stripRight);
+        }
+        // A day of small counts gives the column its own width back.
+        for (auto& row : lines.day->table.rows) row.holds = 7;
+        dashboard->setLines(lines);
+        QCOMPARE(card->widths().holds, DashboardView::columnWidths.holds);
+        QTRY_COMPARE(card->rows().front()->text(HolderRow::holds).frame().width(),
+                     DashboardView::columnWidths.holds);
     }
 
     void overlayScrollBarLiesBesideTheNumbers() {

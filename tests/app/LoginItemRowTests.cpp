@@ -44,6 +44,16 @@ struct FakeService {
 };
 
 const QString couldNotChange = QStringLiteral("Could not change this setting.");
+
+/// The texts the row shows under its switch, top to bottom.
+QStringList shownMessages(const LoginItemRow& row) {
+    QStringList shown;
+    if (!row.messageBlock()->isVisibleTo(&row)) return shown;
+    for (const auto* label : row.messageBlock()->findChildren<TextLabel*>()) {
+        if (label->isVisibleTo(&row)) shown << label->text();
+    }
+    return shown;
+}
 const QString needsApproval = QStringLiteral("Needs approval in System Settings.");
 
 }  // namespace
@@ -117,6 +127,11 @@ void LoginItemRowTests::flippingTheSwitch() {
     QCOMPARE(row.message().value_or(QString()), message);
     QCOMPARE(row.messageBlock()->isVisibleTo(&row), !message.isEmpty());
     QCOMPARE(row.toolTip(), tooltip);
+    // A failure's description shows under the message, not only as the tooltip.
+    QStringList shown;
+    if (!message.isEmpty()) shown << message;
+    if (!tooltip.isEmpty()) shown << tooltip;
+    QCOMPARE(shownMessages(row), shown);
 }
 
 void LoginItemRowTests::showingAgainClearsAFailure() {
@@ -132,6 +147,7 @@ void LoginItemRowTests::showingAgainClearsAFailure() {
     row.refresh();
     QCOMPARE(row.message(), needsApproval);
     QCOMPARE(row.toolTip(), QString());
+    QCOMPARE(shownMessages(row), QStringList{needsApproval});
 
     service.status = LoginItemStatus::notRegistered;
     row.refresh();
@@ -179,8 +195,9 @@ void LoginItemRowTests::openingTheSettings() {
     QTest::mouseClick(bySwitch ? static_cast<QWidget*>(row.toggle()) : button, Qt::LeftButton);
     QCOMPARE(service.calls.mid(0, 2), (QStringList{"status", "settings"}));
     QCOMPARE(row.message(), message);
-    QCOMPARE(row.messageBlock()->findChild<TextLabel*>()->text(), message);
-    QVERIFY(row.messageBlock()->isVisibleTo(&row));
+    const QStringList shown =
+        failure.isEmpty() ? QStringList{message} : QStringList{message, failure};
+    QCOMPARE(shownMessages(row), shown);
     QCOMPARE(row.toolTip(), failure);
     QVERIFY(!row.isOn());
 }

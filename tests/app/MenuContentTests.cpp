@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTranslator>
 
 #include "Appearances.h"
 #include "Dormiscope/menu/DayBlock.h"
@@ -30,6 +31,7 @@ using DormiscopeCore::StyledText;
 Q_DECLARE_METATYPE(DormiscopeCore::StyledText)
 using Widths = std::array<int, 3>;
 Q_DECLARE_METATYPE(Widths)
+Q_DECLARE_METATYPE(std::vector<Widths>)
 
 namespace {
 
@@ -110,6 +112,12 @@ private slots:
     void followsTheAppearance();
     void totalsColumns_data();
     void totalsColumns();
+    void totalsFit_data();
+    void totalsFit();
+    void totalsStepDownTogether_data();
+    void totalsStepDownTogether();
+    void statusStaysOnOneLineWhereItFits_data();
+    void statusStaysOnOneLineWhereItFits();
     void longRowTitleEndsInAnEllipsis();
 
 private:
@@ -478,6 +486,151 @@ void MenuContentTests::totalsColumns() {
     QFETCH(int, room);
     QFETCH(Widths, expected);
     QCOMPARE(TotalsGrid::columnWidths(naturals, room), expected);
+}
+
+void MenuContentTests::totalsFit_data() {
+    using Sizes = std::vector<Widths>;
+    QTest::addColumn<Widths>("legends");
+    QTest::addColumn<Sizes>("values");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<Widths>("columns");
+    QTest::addColumn<int>("step");
+    QTest::addRow("all fit at the first size")
+        << Widths{50, 70, 45} << Sizes{{89, 60, 99}, {83, 56, 93}} << 276 << Widths{89, 88, 99}
+        << 0;
+    // Four pixels too many at the first size: the widest would get a third of the room.
+    QTest::addRow("one over by a little")
+        << Widths{82, 74, 44} << Sizes{{89, 89, 99}, {83, 83, 93}, {77, 77, 86}} << 276
+        << Widths{91, 92, 93} << 1;
+    QTest::addRow("wide legends leave the values less")
+        << Widths{120, 100, 40} << Sizes{{99, 99, 99}, {93, 93, 93}, {86, 86, 86}, {80, 80, 80}}
+        << 276 << Widths{95, 95, 86} << 2;
+    QTest::addRow("none fits: the last size")
+        << Widths{20, 20, 20} << Sizes{{200, 200, 200}, {150, 150, 150}} << 276
+        << Widths{92, 92, 92} << 1;
+}
+
+void MenuContentTests::totalsFit() {
+    using Sizes = std::vector<Widths>;
+    QFETCH(Widths, legends);
+    QFETCH(Sizes, values);
+    QFETCH(int, room);
+    QFETCH(Widths, columns);
+    QFETCH(int, step);
+    const auto fit = TotalsGrid::fit(legends, values, room);
+    QCOMPARE(fit.columns, columns);
+    QCOMPARE(fit.step, static_cast<std::size_t>(step));
+}
+
+void MenuContentTests::totalsStepDownTogether_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("values");
+    QTest::addRow("English, short") << "en" << QStringList{"8h 00m", "30m", "15h 30m"};
+    QTest::addRow("English, long") << "en" << QStringList{"11h 59m", "10h 00m", "2h 01m"};
+    QTest::addRow("German, as shown")
+        << "de" << QStringList{"6 h 20 min", "1 h 40 min", "16 h 00 min"};
+    QTest::addRow("German, two long")
+        << "de" << QStringList{"11 h 59 min", "10 h 00 min", "2 h 01 min"};
+    QTest::addRow("German, a whole day") << "de" << QStringList{"24 h 00 min", "0 min", "0 min"};
+}
+
+void MenuContentTests::totalsStepDownTogether() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, values);
+    QTranslator german;
+    if (language == QLatin1String("de")) {
+        QVERIFY(german.load(QStringLiteral("Dormiscope_de"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&german);
+    }
+    MenuLines lines = DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american);
+    lines.day->totals.asleep = values[0].toStdString();
+    lines.day->totals.darkWake = values[1].toStdString();
+    lines.day->totals.awake = values[2].toStdString();
+    Recorder recorder;
+    MenuContent content(lines, recorder.actions(), recorder.window(), workspace_);
+    QCoreApplication::removeTranslator(&german);
+    content.resize(content.sizeHint());
+    content.show();
+    QCOMPARE(content.width(), 320);
+    const auto& totals = content.dayBlock()->totals();
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        const TotalValue* total = totals[i];
+        QCOMPARE(total->value(), values[static_cast<int>(i)]);
+        // All three at one size, each whole on one line inside its column.
+        QCOMPARE(total->textSize(), totals[0]->textSize());
+        QVERIFY(total->textSize() >= TotalValue::smallestSize);
+        auto* label = total->findChild<TextLabel*>();
+        QVERIFY2(!label->isElided() && label->width() >= total->widthAt(total->textSize()),
+                 qPrintable(QStringLiteral("\"%1\" is %2 wide in %3")
+                                .arg(total->value())
+                                .arg(total->widthAt(total->textSize()))
+                                .arg(label->width())));
+        QCOMPARE(total->height(), TotalValue::heightAt(total->textSize()));
+    }
+    // The largest size at which they fit: one size larger, one of them would not.
+    if (totals[0]->textSize() < TotalValue::largestSize) {
+        const int larger = totals[0]->textSize() + 1;
+        int needed = 2 * 6;
+        for (const TotalValue* total : totals) needed += total->widthAt(larger);
+        QVERIFY(needed > content.dayBlock()->totalsGrid()->width());
+    }
+}
+
+void MenuContentTests::statusStaysOnOneLineWhereItFits_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("status");
+    for (const char* status :
+         {"Read just now", "Reading the power log\u2026", "Could not read the power log",
+          "Could not read the power log \u00b7 read 59 min ago",
+          "Could not read the power log \u00b7 read 23 h ago"}) {
+        QTest::addRow("%s", status) << "en" << QString::fromUtf8(status);
+    }
+    for (const char* status :
+         {"Gerade eben gelesen", "Energieprotokoll wird gelesen \u2026",
+          "Energieprotokoll konnte nicht gelesen werden",
+          "Energieprotokoll konnte nicht gelesen werden \u00b7 vor 59 min gelesen"}) {
+        QTest::addRow("%s", status) << "de" << QString::fromUtf8(status);
+    }
+}
+
+void MenuContentTests::statusStaysOnOneLineWhereItFits() {
+    QFETCH(QString, language);
+    QFETCH(QString, status);
+    QTranslator german;
+    if (language == QLatin1String("de")) {
+        QVERIFY(german.load(QStringLiteral("Dormiscope_de"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&german);
+    }
+    MenuLines lines = DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american);
+    lines.status = status.toStdString();
+    Recorder recorder;
+    MenuContent content(lines, recorder.actions(), recorder.window(), workspace_);
+    QCoreApplication::removeTranslator(&german);
+    content.resize(content.sizeHint());
+    content.show();
+    QTRY_COMPARE(content.width(), 320);
+    DayBlock* block = content.dayBlock();
+    TextLabel* label = block->statusLabel();
+    const TextLabel* title = block->findChildren<TextLabel*>().front();
+    QCOMPARE(title->text(), language == QLatin1String("de") ? QStringLiteral("Letzte 24 Stunden")
+                                                            : QStringLiteral("Last 24 hours"));
+    const int line = label->fontMetrics().horizontalAdvance(status);
+    const int room = label->contentsRect().width();
+    const int gap = label->x() - (title->x() + title->width());
+    // The status ends at the block's trailing edge, and its lines are whole.
+    QCOMPARE(label->geometry().right(), block->width() - 10 - 1);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    if (line <= room) {
+        QCOMPARE(label->heightForWidth(label->width()),
+                 label->contentsMargins().top() + label->fontMetrics().height());
+    } else {
+        // It wraps only where the title leaves it no more room.
+        QVERIFY2(gap <= 12,
+                 qPrintable(QStringLiteral("\"%1\" wraps in %2 with %3 free beside the title")
+                                .arg(status)
+                                .arg(room)
+                                .arg(gap)));
+    }
 }
 
 void MenuContentTests::longRowTitleEndsInAnEllipsis() {

@@ -4,19 +4,23 @@
 // font, so the test holds whichever fonts the machine has.
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QVBoxLayout>
 
 #include "Appearances.h"
 #include "Dormiscope/dashboard/DashboardView.h"
 #include "Dormiscope/dashboard/DashboardWindow.h"
+#include "Dormiscope/dashboard/HolderRow.h"
 #include "Dormiscope/dashboard/SideColumn.h"
 #include "Dormiscope/menu/MenuContent.h"
 #include "Dormiscope/views/TextLabel.h"
@@ -136,6 +140,99 @@ QStringList cutLabels(const QWidget& root) {
     return cut;
 }
 
+/// A duration as the core writes it, in English and German: "16h 00m", "45m", "16 h 00 min",
+/// "45 min". Each is one value, never broken between its number and its unit.
+const QRegularExpression duration(
+    QStringLiteral("-?\\d+ ?h -?\\d{2} ?m(in)?|-?\\d+ ?min|-?\\d+m\\b"));
+
+/// Where the lines of a wrapping label start, as positions in its plain text.
+QList<int> lineStarts(const QLabel& label) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label.font());
+    if (label.textFormat() == Qt::RichText) {
+        document.setHtml(label.text());
+    } else {
+        document.setPlainText(label.text());
+    }
+    QTextOption option = document.defaultTextOption();
+    const auto* own = qobject_cast<const TextLabel*>(&label);
+    option.setWrapMode(own != nullptr ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    document.setTextWidth(label.contentsRect().width() - 2 * label.margin());
+    // Lays the text out: its blocks have no lines before.
+    document.documentLayout()->documentSize();
+    QList<int> starts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int line = 0; line < layout->lineCount(); ++line) {
+            starts << block.position() + layout->lineAt(line).textStart();
+        }
+    }
+    return starts;
+}
+
+/// Every duration under `root` that a visible label breaks, between its number and its unit or
+/// between its hours and its minutes, or cuts with "…".
+QStringList brokenValues(const QWidget& root) {
+    QStringList broken;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&root) || label->text().isEmpty()) continue;
+        const QString where = QStringLiteral("in %1").arg(path(label, &root));
+        const auto* own = qobject_cast<const TextLabel*>(label);
+        // A value in a text cut with "…" is whole or not shown at all.
+        if (own != nullptr && own->isElided()) {
+            const QString shown = own->shownText();
+            for (auto match = duration.globalMatch(label->text()); match.hasNext();) {
+                const auto found = match.next();
+                if (found.capturedStart() < shown.size() - 1 &&
+                    !shown.startsWith(label->text().left(found.capturedEnd()))) {
+                    broken << QStringLiteral("\"%1\" %2 shows as \"%3\"")
+                                  .arg(label->text(), where, shown);
+                }
+            }
+        }
+        if (!label->wordWrap()) continue;
+        QString text = label->text();
+        if (label->textFormat() == Qt::RichText) {
+            QTextDocument document;
+            document.setHtml(text);
+            text = document.toPlainText();
+        }
+        const QList<int> starts = lineStarts(*label);
+        for (auto match = duration.globalMatch(text); match.hasNext();) {
+            const auto found = match.next();
+            for (const int start : starts) {
+                if (start > found.capturedStart() && start < found.capturedEnd()) {
+                    broken << QStringLiteral("\"%1\" %2 breaks before \"%3\"")
+                                  .arg(found.captured(), where,
+                                       text.mid(start, found.capturedEnd() - start));
+                }
+            }
+        }
+    }
+    return broken;
+}
+
+/// Every number of a visible holder row under `root` that its column cuts: a count, a time or a
+/// share shows whole, where a name or its sources may end in "…".
+QStringList cutNumbers(const QWidget& root) {
+    QStringList cut;
+    for (const HolderRow* row : root.findChildren<HolderRow*>()) {
+        if (!row->isVisibleTo(&root)) continue;
+        for (const HolderRow::Text number : {HolderRow::share, HolderRow::time, HolderRow::holds}) {
+            const TextLine& line = row->text(number);
+            if (line.isElided()) {
+                cut << QStringLiteral("\"%1\" in the row of %2 shows as \"%3\" in its %4")
+                           .arg(line.text(), row->accessibleName(), line.shownText())
+                           .arg(line.frame().width());
+            }
+        }
+    }
+    return cut;
+}
+
 /// Runs the event loop until the layouts have settled.
 void settle() {
     for (int round = 0; round < 5; ++round) {
@@ -176,7 +273,7 @@ private slots:
         layout->addWidget(content);
         window.show();
         settle();
-        QStringList cut = cutLabels(window);
+        QStringList cut = cutLabels(window) + brokenValues(window);
         if (content->layout()->minimumSize().width() > MenuContent::menuWidth) {
             cut << QStringLiteral("the menu needs %1 of width")
                        .arg(content->layout()->minimumSize().width());
@@ -209,7 +306,7 @@ private slots:
         auto* view = window.view();
         QCOMPARE(view->width(), std::max(size.width(), DashboardView::minimumContentSize.width()));
         auto* side = view->sideColumn();
-        QStringList cut = cutLabels(window);
+        QStringList cut = cutLabels(window) + cutNumbers(window) + brokenValues(window);
         if (side->widget()->width() > side->viewport()->width()) {
             cut << QStringLiteral("the side column's content is %1 wide")
                        .arg(side->widget()->width());

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The application in a real X session, as a user meets it: the tray icon, the menu window that
-opens beside it, the icon's context menu, and the application without a tray.
+opens beside it, the icon's context menu, the application without a tray, and the dialog that
+stands in for a software centre.
 
     desktop_cases.py --bundle <app bundle> --log <power log> --screenshots <folder> <case>
     desktop_cases.py --list
@@ -33,6 +34,9 @@ HIGHLIGHT_COLOURS = ((10, 100, 214), (10, 132, 255))
 # The last action row, "Quit Dormiscope", is 28 px tall and ends 9 px above the menu window's
 # bottom edge (its frame and margins); this many pixels above that edge lie within it.
 LAST_ROW_FROM_BOTTOM = 22
+# The narrowest the update dialog may be: its sentence wraps at 420 px, and the dialog is never
+# narrower than the sentence's one line, up to that.
+UPDATE_DIALOG_MIN_WIDTH = 360
 
 CASES = {}
 
@@ -367,6 +371,33 @@ def row_highlight(session, closing):
     if lit:
         raise Failure(f"the row at {lit} is still lit after {closing} closed the menu window, "
                       f"which opened again with the pointer on the icon at {icon.rect}")
+
+
+@case("update-dialog", language="en_US.UTF-8", title="Check for Updates")
+@case("update-dialog-de", language="de_DE.UTF-8", title="Nach Updates suchen")
+def update_dialog(session, language, title):
+    """Without a software centre, "Check for Updates…" opens a dialog as wide as its sentence,
+    with room for its title in the window manager's title bar."""
+    session.start_tray("bottom")
+    session.start_app(LANG=language, LANGUAGE=language.partition(".")[0])
+    session.read_log()
+    icon = session.wait_for_icon()
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    last = hover_row(session, window, window.rect.bottom - LAST_ROW_FROM_BOTTOM)
+    # "Check for Updates…" stands two rows above the last, over "Open at Login".
+    row = hover_row(session, window, last.center[1] - 2 * last.height)
+    session.click(*row.center)
+    dialog = wait_for(f"the dialog \"{title}\" opens", lambda: session.window_titled(title),
+                      ACT_SECONDS)
+    session.settled_grab(dialog.rect)
+    session.screenshot()
+    framed = session.framed(dialog)
+    if framed.width < UPDATE_DIALOG_MIN_WIDTH:
+        raise Failure(f"the dialog \"{title}\" is {framed.width} px wide with its frame, at "
+                      f"{framed}")
+    if not SCREEN.contains(framed):
+        raise Failure(f"the dialog \"{title}\" at {framed} with its frame runs off the screen")
 
 
 def main():

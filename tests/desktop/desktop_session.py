@@ -375,10 +375,12 @@ class Session:
                  lambda: selection_owner(self.display, "_NET_SYSTEM_TRAY_S0") != 0,
                  START_SECONDS)
 
-    def start_app(self):
+    def start_app(self, **environment):
+        """Starts the application, with `environment` added to the session's (a language, say)."""
         self.app = self._spawn("Dormiscope",
                                [os.path.join(self.bundle, "Contents/MacOS/Dormiscope")],
-                               QT_QPA_PLATFORM="xcb", DORMISCOPE_FIXTURE_LOG=self.log_pipe)
+                               QT_QPA_PLATFORM="xcb", DORMISCOPE_FIXTURE_LOG=self.log_pipe,
+                               **environment)
 
     def wait_for_read(self):
         """The pid of the helper, once the application's log read has started; the read waits
@@ -482,6 +484,11 @@ class Session:
         """The menu window while it is shown, as a popup or an ordinary window."""
         return next((window for window in self._app_windows_and_icon()[0]
                      if window.role == MENU_ROLE), None)
+
+    def window_titled(self, title):
+        """The application's shown window whose title is `title`, or None."""
+        return next((window for window in self._app_windows_and_icon()[0]
+                     if window.title == title), None)
 
     def context_menu(self):
         return next((window for window in self._app_windows_and_icon()[0]
