@@ -37,11 +37,27 @@ std::string sleep(const char* messageId, const char* message) {
            "\nSLEEP=suspend\nMESSAGE=" + message + "\n";
 }
 
+/// The fields journald adds to a message of the service `service` (a number), besides its name,
+/// user, time and boot, as it stamps one of the process `pid` of the group `gid` at `time`.
+std::string journaldFields(int service, int pid, int gid, std::int64_t time) {
+    const auto name = "service-" + std::to_string(service);
+    return "_GID=" + std::to_string(gid) + "\n_PID=" + std::to_string(pid) + "\n_COMM=" + name +
+           "\n_EXE=/usr/bin/" + name + "\n_CMDLINE=/usr/bin/" + name + " --daemon --config /etc/" +
+           name + ".conf\n_CAP_EFFECTIVE=0\n_SELINUX_CONTEXT=unconfined" +
+           "\n_SYSTEMD_CGROUP=/system.slice/" + name + ".service\n_SYSTEMD_UNIT=" + name +
+           ".service\n_SYSTEMD_SLICE=system.slice\n_SYSTEMD_INVOCATION_ID=" + std::string(24, 'a') +
+           std::to_string(10'000'000 + pid) +
+           "\n_HOSTNAME=machine\n_MACHINE_ID=0123456789abcdef0123456789abcdef\n_TRANSPORT=journal" +
+           "\nPRIORITY=6\nSYSLOG_FACILITY=3\nCODE_FILE=src/main.c\nCODE_LINE=" +
+           std::to_string(100 + pid % 389) +
+           "\nCODE_FUNC=handle\n_SOURCE_REALTIME_TIMESTAMP=" + std::to_string(time - 17) + "\n";
+}
+
 }  // namespace
 
 void generateJournal(const std::filesystem::path& journalRemote,
                      const std::filesystem::path& folder, std::int64_t end, int days, int suspends,
-                     int otherEntries) {
+                     int otherEntries, bool withJournaldFields) {
     const std::string command = "'" + journalRemote.string() + "' --output='" +
                                 (folder / "generated.journal").string() + "' - >/dev/null 2>&1";
     Writer writer{::popen(command.c_str(), "w"), {}, 0, {}};
@@ -75,10 +91,13 @@ void generateJournal(const std::filesystem::path& journalRemote,
                 ++suspended;
             }
             // A hundred services and a few hundred different messages, as a busy machine writes.
-            writer.write(time, "SYSLOG_IDENTIFIER=service-" + std::to_string(i % 97) +
-                                   "\n_UID=" + std::to_string(i % 3 == 0 ? 0 : 1000) +
-                                   "\nMESSAGE=Something happened, number " +
-                                   std::to_string(i % 389) + "\n");
+            const int user = i % 3 == 0 ? 0 : 1000;
+            writer.write(time, "SYSLOG_IDENTIFIER=service-" + std::to_string(i % 97) + "\n_UID=" +
+                                   std::to_string(user) + "\nMESSAGE=Something happened, number " +
+                                   std::to_string(i % 389) + "\n" +
+                                   (withJournaldFields
+                                        ? journaldFields(i % 97, 1000 + i % 97 + d, user, time)
+                                        : std::string()));
             time += step;
         }
     }

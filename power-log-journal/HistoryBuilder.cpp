@@ -22,6 +22,20 @@ void sortByTime(std::vector<SleepRecord>& records) {
                      [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
+std::vector<SleepRecord> keptFromState(std::vector<SleepRecord> records,
+                                       const std::vector<Boot>& boots,
+                                       std::optional<Microseconds> lastSleep, Microseconds cutoff) {
+    for (const auto& record : records) {
+        if (record.isSleep() && record.time <= cutoff) {
+            lastSleep = std::max(lastSleep.value_or(record.time), record.time);
+        }
+    }
+    const auto from = recordsFrom(boots, lastSleep, cutoff);
+    if (from) std::erase_if(records, [&](const SleepRecord& r) { return r.time < *from; });
+    sortByTime(records);
+    return records;
+}
+
 void HistoryBuilder::add(Microseconds time, std::string_view boot,
                          std::optional<SleepRecord> record) {
     if (runs_.empty() || runs_.back().id != boot) {
@@ -43,17 +57,7 @@ JournalHistory HistoryBuilder::finish(Microseconds now) const {
     }
     std::reverse(history.boots.begin(), history.boots.end());
 
-    std::optional<Microseconds> lastSleep;
-    for (const auto& record : records_) {
-        if (record.isSleep() && record.time <= history.cutoff) {
-            lastSleep = std::max(lastSleep.value_or(record.time), record.time);
-        }
-    }
-    const auto from = recordsFrom(history.boots, lastSleep, history.cutoff);
-    for (const auto& record : records_) {
-        if (!from || record.time >= *from) history.records.push_back(record);
-    }
-    sortByTime(history.records);
+    history.records = keptFromState(records_, history.boots, std::nullopt, history.cutoff);
     return history;
 }
 

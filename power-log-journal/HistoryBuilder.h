@@ -56,6 +56,14 @@ std::optional<Microseconds> recordsFrom(const std::vector<Boot>& boots,
 /// Sorts records by time, keeping the journal's order among those of the same time.
 void sortByTime(std::vector<SleepRecord>& records);
 
+/// The records of a history: those of `records` from `recordsFrom` on, sorted by time. The last
+/// sleep start or stop at or before `cutoff` is the later of `lastSleep` and the last among
+/// `records`, so that records read from further back than needed (an index missed the last sleep)
+/// make the history that reading them all makes.
+std::vector<SleepRecord> keptFromState(std::vector<SleepRecord> records,
+                                       const std::vector<Boot>& boots,
+                                       std::optional<Microseconds> lastSleep, Microseconds cutoff);
+
 /// Makes the history of the power log from every entry of a journal, given one at a time in the
 /// journal's order: what reading through the journal's indexes finds, for a journal whose indexes
 /// cannot be followed.

@@ -137,36 +137,51 @@ std::vector<Boot> readBoots(sd_journal* journal, Microseconds cutoff) {
     return boots;
 }
 
-/// The time of the last sleep start or stop at or before `cutoff`.
+/// The time of the last sleep start or stop at or before `cutoff`, as the messages' index finds
+/// it. A damaged index may miss it and find an earlier one, or none: the records are then read
+/// from further back than needed, and show it. The entry it finds is checked, since one that is
+/// no such message would have them read from too late, past the sleep it stands for.
 std::optional<Microseconds> lastSleepAtOrBefore(sd_journal* journal, Microseconds cutoff) {
     matchMessages(journal, sleepMessageCount);
     check(sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(cutoff + 1)));
     std::optional<Microseconds> time;
-    if (check(sd_journal_previous(journal)) > 0) time = realtime(journal);
+    if (check(sd_journal_previous(journal)) > 0) {
+        time = realtime(journal);
+        const auto record = currentRecord(journal, *time, {});
+        if (!record || !record->isSleep()) throw IndexBroken{};
+    }
     sd_journal_flush_matches(journal);
     return time;
 }
 
+/// The records of the entries from `from` (from the first when absent) to the newest, each entry
+/// read for its MESSAGE_ID rather than found through the messages' index: a data object damaged
+/// where it leads to its entries (its hash, its first entry, its entry array or its count) makes
+/// sd-journal find some of them, or none, without a sign, where stepping through every entry
+/// finds all that journalctl shows. It costs one to three microseconds an entry, more the more
+/// fields it has; the boots and the sleep before the cutoff still come from the indexes, so that
+/// it reads only the last days.
 std::vector<SleepRecord> readRecords(sd_journal* journal, std::optional<Microseconds> from) {
-    matchMessages(journal, std::size(journalMessages));
     check(from ? sd_journal_seek_realtime_usec(journal, static_cast<std::uint64_t>(*from))
                : sd_journal_seek_head(journal));
     std::vector<SleepRecord> records;
     while (check(sd_journal_next(journal)) > 0) {
-        const Microseconds time = realtime(journal);
-        auto record = currentRecord(journal, time, bootId(journal));
-        // The messages' index led to an entry that is none of them.
-        if (!record) throw IndexBroken{};
+        // Most entries are none of the messages: their time and boot are read only for those.
+        auto record =
+            sleepRecord(0, {}, [&](std::string_view name) { return field(journal, name); });
+        if (!record) continue;
+        record->time = realtime(journal);
+        record->boot = bootId(journal);
         records.push_back(std::move(*record));
     }
-    sd_journal_flush_matches(journal);
     sortByTime(records);
     return records;
 }
 
 /// Reads the history through the journal's indexes: the boots from the newest back to the one
-/// running at the cutoff, and the messages from a little before the state at the cutoff on.
-/// Throws IndexBroken at the first sign that an index cannot be followed.
+/// running at the cutoff, and the last sleep before it; then the messages, entry by entry, from a
+/// little before the state at the cutoff on. Throws IndexBroken at the first sign that an index
+/// cannot be followed.
 JournalHistory readByIndex(sd_journal* j, Microseconds now) {
     const auto bytes = openFileBytes(j);
     check(sd_journal_seek_tail(j));
@@ -178,8 +193,10 @@ JournalHistory readByIndex(sd_journal* j, Microseconds now) {
     history.cutoff = std::min(now, realtime(j)) - historyLength;
     auto boots = readBoots(j, history.cutoff);
     history.boots.assign(boots.rbegin(), boots.rend());
-    history.records = readRecords(
-        j, recordsFrom(history.boots, lastSleepAtOrBefore(j, history.cutoff), history.cutoff));
+    const auto lastSleep = lastSleepAtOrBefore(j, history.cutoff);
+    history.records =
+        keptFromState(readRecords(j, recordsFrom(history.boots, lastSleep, history.cutoff)),
+                      history.boots, lastSleep, history.cutoff);
     if (openFileBytes(j) < bytes) throw IndexBroken{};
     return history;
 }

@@ -15,13 +15,15 @@ struct JournalUnreadable : std::runtime_error {
 };
 
 /// Reads the history of the power log from the local system journal, or from the journal files
-/// in `directory` when one is given. Uses the journal's indexes where it can: the boots from the
-/// newest back to the one running at the cutoff, and the sleep and logind messages (those written
-/// by root, so that no user can forge one) from a little before the last of them at the cutoff on.
+/// in `directory` when one is given. Uses the journal's indexes to find the boots from the newest
+/// back to the one running at the cutoff, and the last sleep start or stop at or before it; then
+/// reads every entry from a little before the later of the two on, keeping the sleep and logind
+/// messages (those written by root, so that no user can forge one). The messages' own index is
+/// not used for them: one damaged where it leads to its entries loses some of them without a sign.
 /// The cutoff lies `historyLength` before the newest entry, or before `now` when that is earlier.
 /// Where an index cannot be followed (a damaged file), reads every entry of the journal instead,
 /// stepping over those that cannot be read, as journalctl does; that takes seconds on a large
-/// journal where the indexes take a fraction of one.
+/// journal where reading from the cutoff on takes a fraction of one.
 ///
 /// Throws JournalUnreadable when the journal cannot be opened or holds no entry this user may
 /// read.

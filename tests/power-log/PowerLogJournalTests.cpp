@@ -117,7 +117,10 @@ public:
     /// Object types and fields, by offset from the object's start.
     static constexpr std::uint8_t dataObject = 1;
     static constexpr std::uint8_t entryObject = 3;
+    static constexpr std::size_t hashOfData = 16;
     static constexpr std::size_t firstEntryOfData = 40;
+    static constexpr std::size_t entryArrayOfData = 48;
+    static constexpr std::size_t entryCountOfData = 56;
     static constexpr std::size_t entryRealtime = 24;
 
     explicit JournalFile(const std::filesystem::path& path) : path_(path) {
@@ -140,10 +143,12 @@ public:
         });
     }
     /// Writes 8 bytes of 0xff at `offset` into the file.
-    void overwrite(std::size_t offset) const {
+    void overwrite(std::size_t offset) const { write(offset, ~std::uint64_t{0}); }
+    /// Writes the 64-bit field at `offset` into the file (little-endian, as the file holds it).
+    void write(std::size_t offset, std::uint64_t value) const {
         std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
         file.seekp(static_cast<std::streamoff>(offset));
-        file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+        file.write(reinterpret_cast<const char*>(&value), sizeof value);
     }
 
 private:
@@ -173,6 +178,19 @@ protected:
         const auto journalFolder = folder(name);
         makeJournal(fileContents(fixtures / (name + ".export")).value(), journalFolder);
         return journalFolder;
+    }
+    /// The program's log of a fresh journal made of the entries journalctl exports from the
+    /// journal in `journalFolder`: what a read of every entry finds there, with whole indexes.
+    std::string logOfRebuiltJournal(const std::filesystem::path& journalFolder) {
+        const auto exported = runWithDeadline(
+            DORMISCOPE_JOURNALCTL, {"--directory", journalFolder.string(), "--output=export"});
+        EXPECT_NE(exported.status, 124) << "journalctl hung on " << journalFolder;
+        const auto rebuilt = folder(journalFolder.filename().string() + "-rebuilt");
+        makeJournal(std::string(exported.output), rebuilt);
+        const auto run = runProgram({"-g", "log", "--directory", rebuilt.string()});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        std::filesystem::remove_all(rebuilt);
+        return run.output;
     }
 };
 
@@ -286,64 +304,116 @@ TEST_F(PowerLogJournal, AJournalThisUserMayNotReadNamesTheGroupsThatMay) {
 
 // Damage to a journal file, at places found from the file's own layout. sd-journal steps over an
 // entry it cannot read when it walks the whole journal, as journalctl does, but can stop at one
-// or drop the whole file when an index leads to it. Either way the program reads what journalctl
-// reads, and fails only when journalctl reads nothing either.
-TEST_F(PowerLogJournal, ReadsADamagedJournalAsJournalctlDoes) {
-    // Times of two-boots.export, microseconds since 1970.
-    constexpr std::int64_t firstSleepStart = 1774555200000000;
-    struct Damage {
-        const char* name;
-        std::function<void(const std::filesystem::path& folder, const JournalFile& file)> apply;
-        std::size_t sleeps;
-    };
-    const Damage damages[] = {
-        {"none", [](auto&, auto&) {}, 3},
-        {"a sleep start's entry overwritten",
-         [&](auto&, auto& file) { file.overwrite(file.entryAt(firstSleepStart)); }, 2},
-        {"the newest boot's index overwritten",
+// or drop the whole file when an index leads to it, or find no entry through an index at all.
+// Either way the program reads what journalctl reads: its log is the one it makes of a fresh
+// journal of the entries journalctl exports, and it fails only when journalctl reads nothing.
+namespace {
+
+// Times of two-boots.export, microseconds since 1970.
+constexpr std::int64_t firstEntry = 1774519200000000;
+constexpr std::int64_t firstSleepStart = 1774555200000000;
+
+/// Damage done to the journal of two-boots.export, and how many sleep starts and stops journalctl
+/// reads from it then.
+struct Damage {
+    /// Letters and digits only: the test's name ends with it.
+    std::string name;
+    std::function<void(const std::filesystem::path& folder, const JournalFile& file)> apply;
+    std::size_t sleeps;
+
+    friend void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+};
+
+std::vector<Damage> damages() {
+    std::vector<Damage> damages = {
+        {"None", [](auto&, auto&) {}, 3},
+        {"SleepStartEntryOverwritten",
+         [](auto&, auto& file) { file.overwrite(file.entryAt(firstSleepStart)); }, 2},
+        {"NewestBootIndexOverwritten",
          [](auto&, auto& file) {
              file.overwrite(file.data("_BOOT_ID=e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5") +
                             JournalFile::firstEntryOfData);
          },
          3},
-        {"the oldest boot's index overwritten",
+        {"OldestBootIndexOverwritten",
          [](auto&, auto& file) {
              file.overwrite(file.data("_BOOT_ID=d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4") +
                             JournalFile::firstEntryOfData);
          },
          3},
-        {"the header's entry count overwritten",
+        {"HeaderEntryCountOverwritten",
          [](auto&, auto& file) { file.overwrite(JournalFile::entryCount); }, 3},
-        {"the header's entry array overwritten",
+        {"HeaderEntryArrayOverwritten",
          [](auto&, auto& file) { file.overwrite(JournalFile::entryArrayOffset); }, 0},
-        {"truncated in its entries",
-         [&](auto& folder, auto& file) {
+        {"TruncatedInItsEntries",
+         [](auto& folder, auto& file) {
              std::filesystem::resize_file(folder / "fixture.journal",
                                           file.entryAt(firstSleepStart));
          },
          0},
-        {"a truncated copy beside it",
-         [&](auto& folder, auto& file) {
+        {"TruncatedCopyBesideIt",
+         [](auto& folder, auto& file) {
              std::filesystem::copy_file(folder / "fixture.journal", folder / "copy.journal");
              std::filesystem::resize_file(folder / "copy.journal", file.entryAt(firstSleepStart));
          },
          3},
-        {"a FIFO named x.journal beside it",
+        {"FifoNamedXJournalBesideIt",
          [](auto& folder, auto&) { ASSERT_EQ(::mkfifo((folder / "x.journal").c_str(), 0600), 0); },
          3},
     };
-    for (const auto& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        const auto journalFolder = journal("two-boots");
-        damage.apply(journalFolder, JournalFile(journalFolder / "fixture.journal"));
-        const auto journalctl = readWithJournalctl(journalFolder);
-        const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
-        EXPECT_EQ(run.status, journalctl.anyEntry ? 0 : 1) << run.errors;
-        EXPECT_EQ(lineTimes(run.output, {"Sleep", "Wake"}), journalctl.sleeps);
-        EXPECT_EQ(journalctl.sleeps.size(), damage.sleeps);
-        std::filesystem::remove_all(journalFolder);
+    // The data objects that the messages' index looks up, each damaged where it leads from its
+    // field to the entries that hold it, in a way sd-journal does not notice: every entry still
+    // reads whole, but the index finds some of them, or none.
+    struct IndexDamage {
+        const char* name;
+        std::function<void(const JournalFile& file, std::size_t data)> apply;
+    };
+    const IndexDamage indexDamages[] = {
+        {"HashOverwritten",
+         [](auto& file, std::size_t data) { file.overwrite(data + JournalFile::hashOfData); }},
+        // The journal's first entry holds neither field.
+        {"FirstEntryLedToTheJournalsFirst",
+         [](auto& file, std::size_t data) {
+             file.write(data + JournalFile::firstEntryOfData, file.entryAt(firstEntry));
+         }},
+        {"EntryArrayCutOff",
+         [](auto& file, std::size_t data) { file.write(data + JournalFile::entryArrayOfData, 0); }},
+        {"EntryCountSetTo1",
+         [](auto& file, std::size_t data) { file.write(data + JournalFile::entryCountOfData, 1); }},
+    };
+    const std::pair<const char*, std::string> fields[] = {
+        {"SleepStartsIndex", "MESSAGE_ID=6bbd95ee977941e497c48be27c254128"},
+        {"RootsIndex", "_UID=0"},
+    };
+    for (const auto& [whose, field] : fields) {
+        for (const auto& [name, apply] : indexDamages) {
+            damages.push_back({whose + std::string(name),
+                               [field, apply](auto&, auto& file) { apply(file, file.data(field)); },
+                               3});
+        }
+    }
+    return damages;
+}
+
+class DamagedJournal : public PowerLogJournal, public ::testing::WithParamInterface<Damage> {};
+
+}  // namespace
+
+TEST_P(DamagedJournal, IsReadAsJournalctlReadsIt) {
+    const auto journalFolder = journal("two-boots");
+    GetParam().apply(journalFolder, JournalFile(journalFolder / "fixture.journal"));
+    const auto journalctl = readWithJournalctl(journalFolder);
+    const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
+    EXPECT_EQ(run.status, journalctl.anyEntry ? 0 : 1) << run.errors;
+    EXPECT_EQ(lineTimes(run.output, {"Sleep", "Wake"}), journalctl.sleeps);
+    EXPECT_EQ(journalctl.sleeps.size(), GetParam().sleeps);
+    if (journalctl.anyEntry) {
+        EXPECT_EQ(run.output, logOfRebuiltJournal(journalFolder));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PowerLogJournal, DamagedJournal, ::testing::ValuesIn(damages()),
+                         [](const auto& info) { return info.param.name; });
 
 // Where only an index is broken, every entry can still be read: the log is the one the intact
 // journal gives.
@@ -367,6 +437,79 @@ TEST_F(PowerLogJournal, DamageToAnIndexAloneLeavesTheLogAsItWas) {
         const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
         EXPECT_EQ(run.status, 0) << name;
         EXPECT_EQ(run.output, golden) << name;
+        std::filesystem::remove_all(journalFolder);
+    }
+}
+
+// The machine woke by its power key, slept again half a minute later, and the power was lost; the
+// next boot came eight days after a moment just past that sleep. The log begins at that sleep,
+// which takes the power key as its reason, since the wake before it lies before the log. An index
+// of sleep starts that finds none of them, or leads to a later entry of root's instead, still
+// leaves the log as the intact journal gives it.
+TEST_F(PowerLogJournal, ADamagedIndexLeavesTheSleepAtTheCutoffAsItWas) {
+    constexpr std::int64_t second = 1'000'000;
+    constexpr std::int64_t wake = 1774537200 * second;
+    constexpr std::int64_t sleep = wake + 32 * second;
+    constexpr std::int64_t afterSleep = sleep + 8 * second;
+    const auto entry = [](std::int64_t time, std::int64_t bootStart, const char* boot,
+                          const std::string& fields) {
+        return "__REALTIME_TIMESTAMP=" + std::to_string(time) +
+               "\n__MONOTONIC_TIMESTAMP=" + std::to_string(time - bootStart + 2 * second) +
+               "\n_BOOT_ID=" + boot + "\n" + fields + "\n";
+    };
+    constexpr const char* first = "f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6";
+    constexpr const char* next = "a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7";
+    constexpr std::int64_t firstStart = wake - 5 * 3600 * second;
+    constexpr std::int64_t nextStart = afterSleep + 60 * second + 8 * 86400 * second;
+    const std::string exportText =
+        entry(
+            firstStart, firstStart, first,
+            "SYSLOG_IDENTIFIER=kernel\n_TRANSPORT=kernel\nMESSAGE=Linux version 6.1.0-26-amd64\n") +
+        entry(
+            wake, firstStart, first,
+            "SYSLOG_IDENTIFIER=systemd-sleep\n_UID=0\nMESSAGE_ID=8811e6df2a8e40f58a94cea26f8ebf14\n"
+            "SLEEP=suspend\nMESSAGE=System returned from sleep state.\n") +
+        entry(wake + 4 * second, firstStart, first,
+              "SYSLOG_IDENTIFIER=systemd-logind\n_UID=0\nMESSAGE_ID="
+              "b72ea4a2881545a0b50e200e55b9b071\n"
+              "MESSAGE=Power key pressed short.\n") +
+        entry(
+            sleep, firstStart, first,
+            "SYSLOG_IDENTIFIER=systemd-sleep\n_UID=0\nMESSAGE_ID=6bbd95ee977941e497c48be27c254128\n"
+            "SLEEP=suspend\nMESSAGE=Entering sleep state 'suspend'...\n") +
+        entry(afterSleep, firstStart, first,
+              "SYSLOG_IDENTIFIER=systemd-sleep\n_UID=0\nMESSAGE=Performing sleep operation "
+              "'suspend'...\n") +
+        entry(
+            nextStart, nextStart, next,
+            "SYSLOG_IDENTIFIER=kernel\n_TRANSPORT=kernel\nMESSAGE=Linux version 6.1.0-26-amd64\n");
+    const std::string log =
+        "2026-03-26 16:00:32 +0100 Sleep               \tEntering Sleep state due to 'Power "
+        "Key':SLEEP=suspend\n"
+        "2026-03-26 16:00:40 +0100 Shutdown            \tLast journal entry of boot "
+        "f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6\n"
+        "2026-04-03 17:01:40 +0200 Start               \tBoot a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7a7\n";
+    constexpr const char* sleepStarts = "MESSAGE_ID=6bbd95ee977941e497c48be27c254128";
+    const std::vector<std::pair<const char*, std::function<void(const JournalFile&)>>> damages = {
+        {"intact", [](const JournalFile&) {}},
+        {"hash overwritten",
+         [](const JournalFile& file) {
+             file.overwrite(file.data(sleepStarts) + JournalFile::hashOfData);
+         }},
+        {"first entry led to the entry after it",
+         [&](const JournalFile& file) {
+             file.write(file.data(sleepStarts) + JournalFile::firstEntryOfData,
+                        file.entryAt(afterSleep));
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        const auto journalFolder = folder("sleep-at-cutoff");
+        makeJournal(exportText, journalFolder);
+        damage(JournalFile(journalFolder / "fixture.journal"));
+        const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, log);
         std::filesystem::remove_all(journalFolder);
     }
 }
