@@ -7,14 +7,19 @@
 
 #include "Dormiscope/app/AppLanguage.h"
 #include "Dormiscope/app/DormiscopeApp.h"
+#include "Dormiscope/app/OpenDisplay.h"
 #include "DormiscopeCore/report/LogReport.h"
 #include "DormiscopeCore/system/ChildProcess.h"
+#include "DormiscopeCore/text/Bundle.h"
 #include "DormiscopeCore/text/DisplayLocale.h"
 
 namespace Dormiscope {
 
 int runApplication(int argc, char** argv) {
-    QApplication application(argc, argv);
+    // Without its resource bundle the program has no words: it stops here, before a display, a
+    // thread or a read has started.
+    DormiscopeCore::Bundle::module();
+    QApplication application = openDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dormiscope"));
     QApplication::setApplicationVersion(QStringLiteral(DORMISCOPE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(DORMISCOPE_APPLICATION_ID));

@@ -88,7 +88,12 @@ Bundle Bundle::findOrStop(const std::vector<std::optional<std::filesystem::path>
                  "DormiscopeCore/resource_bundle_accessor.cpp:%d: Fatal error: unable to find "
                  "bundle named %.*s\n",
                  __LINE__, static_cast<int>(name.size()), name.data());
-    std::abort();
+    std::fflush(stderr);
+    // A missing bundle is a broken installation, not a fault of the program: it ends with a
+    // failure status and no core dump. At once, without exit handlers or static destructors,
+    // which another thread may still rely on (a read, a bus connection); the helper has printed
+    // nothing yet, and what it would print is dropped.
+    std::_Exit(1);
 }
 
 const Bundle& Bundle::module() {

@@ -48,7 +48,8 @@ public:
     static std::optional<Bundle> find(
         const std::vector<std::optional<std::filesystem::path>>& candidates);
     /// Like `find`, but when no candidate holds the bundle the process stops at once: a line on
-    /// standard error names the missing bundle, then `std::abort`.
+    /// standard error names the missing bundle, and the process exits with status 1 without
+    /// running exit handlers or static destructors (and without a core dump).
     static Bundle findOrStop(const std::vector<std::optional<std::filesystem::path>>& candidates);
 
     /// The core's resource bundle, found on first use and kept for the life of the process.

@@ -8,9 +8,18 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
+#include "DashboardFixture.h"
 #include "Dormiscope/app/DormiscopeApp.h"
+#include "Dormiscope/dashboard/DashboardView.h"
+#include "Dormiscope/dashboard/DayStepper.h"
+#include "Dormiscope/dashboard/RightNowSection.h"
+#include "Dormiscope/dashboard/SideColumn.h"
+#include "Dormiscope/menu/DayBlock.h"
+#include "Dormiscope/menu/RightNowBlock.h"
 #include "Dormiscope/views/Icons.h"
+#include "Dormiscope/views/TextLabel.h"
 #include "FakeWorkspace.h"
 
 using namespace Dormiscope;
@@ -86,6 +95,9 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
     std::optional<bool> windowAtLaunch;
     /// How far the model's clock runs ahead of the real one, in seconds.
     std::atomic<double> clockAhead = 0;
+    /// What the log read numbered `read` (from 1) gives; when absent, three empty windows read
+    /// now. Called on the read's worker thread.
+    std::function<DormiscopeCore::LogReport(int read)> report;
 
     DormiscopeCore::SystemReads reads() {
         return {
@@ -102,6 +114,7 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
                     std::unique_lock lock(self->mutex);
                     const int read = ++self->logReads;
                     self->changed.wait(lock, [&] { return self->releasedReads >= read; });
+                    if (self->report) return self->report(read);
                     DormiscopeCore::LogReport report{DormiscopeCore::Instant::now(), {}};
                     report.days.resize(3);
                     return report;
@@ -144,7 +157,73 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
     }
 };
 
+/// What changes while a window is open, as the user brings it about or sees it come.
+enum class Change { dayBack, dayForward, finishedRead, liveChange };
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+/// The texts of the labels in `widget` that show with it.
+QStringList shownTexts(const QWidget* widget) {
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(widget) && !label->text().isEmpty()) texts << label->text();
+    }
+    return texts;
+}
+
+/// Adds to `differences` each text of `now` that `block` does not show: the name of every live
+/// holder, or the title when there is none.
+void compareLive(const QWidget* block, const DormiscopeCore::RightNow& now,
+                 QStringList& differences) {
+    QStringList wanted;
+    for (const auto& row : now.rows) wanted << text(row.name);
+    if (wanted.isEmpty()) wanted << text(now.title);
+    const QStringList shown = shownTexts(block);
+    for (const QString& one : wanted) {
+        if (!shown.contains(one))
+            differences << QStringLiteral("right now: no \"%1\" in %2").arg(one, shown.join(" | "));
+    }
+}
+
+void compare(const char* what, const QString& shown, const QString& wanted,
+             QStringList& differences) {
+    if (shown != wanted)
+        differences << QStringLiteral("%1: \"%2\", not \"%3\"").arg(what, shown, wanted);
+}
+
+QString enabled(bool on) {
+    return on ? QStringLiteral("enabled") : QStringLiteral("disabled");
+}
+
+/// Where the dashboard window does not show `lines`: its stepper, status and live block; empty
+/// when it shows them.
+QString dashboardDifferences(const DashboardWindow& window,
+                             const DormiscopeCore::DashboardLines& lines) {
+    QStringList differences;
+    const DayStepper& stepper = *window.stepper();
+    compare("day", stepper.label()->text(), text(lines.pickerLabel), differences);
+    compare("back", enabled(stepper.backButton()->isEnabled()), enabled(lines.canGoBack),
+            differences);
+    compare("forward", enabled(stepper.forwardButton()->isEnabled()), enabled(lines.canGoForward),
+            differences);
+    compare("status", window.statusLabel()->text(), text(lines.status), differences);
+    compareLive(window.view()->sideColumn()->rightNow(), lines.rightNow, differences);
+    return differences.join(QLatin1Char('\n'));
+}
+
+/// Where the menu does not show `lines`: its status and live block; empty when it shows them.
+QString menuDifferences(const MenuContent& menu, const DormiscopeCore::MenuLines& lines) {
+    QStringList differences;
+    compare("status", menu.dayBlock()->statusLabel()->text(), text(lines.status), differences);
+    compareLive(menu.rightNowBlock(), lines.rightNow, differences);
+    return differences.join(QLatin1Char('\n'));
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class AppEntryTests : public QObject {
     Q_OBJECT
@@ -528,6 +607,82 @@ private slots:
         finishReads();
         QTRY_VERIFY(app_->menuWindow().height() > reading.height());
         QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+    }
+
+    void openWindowsFollowEachChange_data() {
+        QTest::addColumn<bool>("dashboard");
+        QTest::addColumn<Change>("change");
+        QTest::addRow("dashboard, a day back") << true << Change::dayBack;
+        QTest::addRow("dashboard, a day forward") << true << Change::dayForward;
+        QTest::addRow("dashboard, a finished read") << true << Change::finishedRead;
+        QTest::addRow("dashboard, a live change") << true << Change::liveChange;
+        QTest::addRow("menu, a finished read") << false << Change::finishedRead;
+        QTest::addRow("menu, a live change") << false << Change::liveChange;
+    }
+    void openWindowsFollowEachChange() {
+        QFETCH(bool, dashboard);
+        QFETCH(Change, change);
+        // A week of days read long ago, then a read that finds a log only just begun.
+        system_->report = [](int read) {
+            if (read == 1) return DormiscopeTest::dashboardReport();
+            const auto now = DormiscopeCore::Instant::now();
+            DormiscopeCore::PowerLog log;
+            log.stretches.push_back({.state = DormiscopeCore::PowerState::awake,
+                                     .start = now - 3600,
+                                     .end = now,
+                                     .reason = std::nullopt});
+            return DormiscopeCore::LogReport::build(std::move(log), now);
+        };
+        launchAndLoad();
+        const auto& model = app_->bridge().model();
+        DashboardWindow* window = nullptr;
+        // The day before, where a step forward goes, is chosen before the window opens on it.
+        if (change == Change::dayForward) app_->dashboardActions().previousDay();
+        if (dashboard) {
+            emit tray_->activated();
+            app_->menuContent().openDashboard();
+            window = app_->dashboardWindow();
+            QVERIFY(window && window->isVisible());
+        } else {
+            emit tray_->activated();
+            QVERIFY(app_->menuWindow().isVisible());
+        }
+        const auto differences = [&] {
+            return window ? dashboardDifferences(*window, model.dashboard())
+                          : menuDifferences(app_->menuContent(), model.lines());
+        };
+        QTRY_COMPARE(differences(), QString());
+        const auto dashboardBefore = model.dashboard();
+        const auto menuBefore = model.lines();
+
+        switch (change) {
+            case Change::dayBack:
+                QTest::mouseClick(window->stepper()->backButton(), Qt::LeftButton);
+                break;
+            case Change::dayForward:
+                QTest::mouseClick(window->stepper()->forwardButton(), Qt::LeftButton);
+                break;
+            case Change::finishedRead:
+                // The dashboard's Refresh, or the wake that reads the log while the menu is open.
+                if (window)
+                    QTest::mouseClick(window->refreshButton(), Qt::LeftButton);
+                else
+                    emit wake_->didWake();
+                QTRY_COMPARE(system_->logs(), 2);
+                finishReads();
+                break;
+            case Change::liveChange:
+                system_->keepAwake("cloudd");
+                app_->bridge().model().tick();
+                break;
+        }
+        // The change is one the user can see, and the open window shows it.
+        if (window)
+            QTRY_VERIFY(!(model.dashboard() == dashboardBefore));
+        else
+            QTRY_VERIFY(!(model.lines() == menuBefore));
+        QTRY_COMPARE(differences(), QString());
+        QVERIFY(window ? window->isVisible() : app_->menuWindow().isVisible());
     }
 
     void placement_data() {

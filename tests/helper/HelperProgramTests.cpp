@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/report/HelperProtocol.h"
@@ -102,9 +103,16 @@ TEST_F(HelperProgram, StopsBeforePrintingWhenTheResourceBundleIsMissing) {
     std::filesystem::create_symlink(helper.parent_path() / "dormiscope-power-log",
                                     helpers / "dormiscope-power-log");
 
+    // It ends with status 1, printing nothing, as a failed read whose error cannot be told; the
+    // line that names the missing bundle goes to standard error.
     const auto stopped = runChild(copy, {});
-    EXPECT_EQ(stopped.status, SIGABRT);
+    EXPECT_EQ(stopped.status, 1);
     EXPECT_EQ(stopped.output, "");
+    const auto said = runChild("/bin/sh", {"-c", "\"$0\" 2>&1 >/dev/null", copy.string()});
+    EXPECT_THAT(std::string(said.output.view()),
+                ::testing::MatchesRegex("DormiscopeCore/resource_bundle_accessor\\.cpp:[0-9]+: "
+                                        "Fatal error: unable to find bundle named "
+                                        "DormiscopeCore_DormiscopeCore\n"));
 
     // A failed read never needs the bundle: its error still arrives.
     useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);

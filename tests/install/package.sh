@@ -2,7 +2,9 @@
 # Builds the Debian package from the release preset, as `cmake --workflow --preset package` does,
 # and checks it: its control fields and dependencies, that it installs only under /usr, and, once
 # unpacked, the installed tree, its changelog and a short offscreen start of its application.
-# Where lintian is installed, it checks the package as well, and each error it finds fails the test.
+# Where lintian is installed, it checks the package as well: each error it finds fails the test, and
+# so does each program it finds built without the hardening of Debian's packages (which it tells
+# only as information), as hardening-check does where it is installed.
 #   package.sh <source folder> <application id> <version>
 set -uo pipefail
 source=$1 id=$2 version=$3
@@ -72,15 +74,25 @@ if [ -f "$changelog" ] && [ -f "$metainfo" ]; then
 fi
 
 if command -v lintian >/dev/null; then
-    if verdict=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
-        # Its remarks short of errors, for the log.
-        remarks=$(grep -v 'running with root privileges' <<<"$verdict")
-        [ -z "$remarks" ] || printf 'lintian:\n%s\n' "$remarks"
-    else
+    status=0
+    verdict=$(lintian --fail-on error --display-info --tag-display-limit 0 "$deb" 2>&1) || status=$?
+    unhardened=$(grep -E '^[A-Z]: [^ ]+: hardening-' <<<"$verdict")
+    [ -z "$unhardened" ] || fail "lintian finds programs built without hardening: $unhardened"
+    if [ "$status" -ne 0 ]; then
         fail "lintian finds errors: $verdict"
+    else
+        # Its remarks short of errors, for the log.
+        remarks=$(grep -v -e 'running with root privileges' -e ': hardening-' <<<"$verdict")
+        [ -z "$remarks" ] || printf 'lintian:\n%s\n' "$remarks"
     fi
 else
     echo "lintian is not installed: the package is not checked with it"
+fi
+if command -v hardening-check >/dev/null; then
+    for program in "$root"/usr/lib/dormiscope/Dormiscope.app/Contents/{MacOS,Helpers}/*; do
+        verdict=$(hardening-check --quiet "$program" 2>&1) ||
+            fail "hardening-check finds ${program##*/} built without hardening: $verdict"
+    done
 fi
 
 finish

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -114,7 +113,8 @@ TEST_F(BundleFind, EmptyCandidateIsNotTheWorkingDirectory) {
 
 TEST_F(BundleFind, StopsTheProcessWhenNoCandidateHoldsTheBundle) {
     const std::vector<std::optional<fs::path>> candidates{std::nullopt, folder("empty")};
-    EXPECT_EXIT(Bundle::findOrStop(candidates), ::testing::KilledBySignal(SIGABRT),
+    // A failure status, not an abort: a broken installation leaves no core dump behind.
+    EXPECT_EXIT(Bundle::findOrStop(candidates), ::testing::ExitedWithCode(1),
                 "^DormiscopeCore/resource_bundle_accessor\\.cpp:[0-9]+: Fatal error: unable to "
                 "find bundle named DormiscopeCore_DormiscopeCore\n$");
 }
