@@ -52,11 +52,14 @@ class FakeLoginItem : public LoginItem {
 public:
     LoginItemStatus status() const override { return LoginItemStatus::requiresApproval; }
     void setEnabled(bool enabled) override {
+        ++changes;
         if (enabled) throw std::runtime_error("Permission denied");
         ++unregistered;
     }
     void openSettings() override { ++settingsOpened; }
 
+    /// How many changes were asked for, refused or not.
+    int changes = 0;
     int unregistered = 0;
     int settingsOpened = 0;
 };
@@ -528,6 +531,26 @@ private slots:
         finishReads();
         QTRY_VERIFY(app_->menuWindow().height() > reading.height());
         QCOMPARE(app_->menuWindow().pos(), besideTheIcon());
+    }
+
+    void noControlHasTheFocusAtStart_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Space") << int(Qt::Key_Space);
+        QTest::addRow("Return") << int(Qt::Key_Return);
+    }
+    void noControlHasTheFocusAtStart() {
+        QFETCH(int, key);
+        // Without a tray the menu window shows at start and takes the keyboard.
+        launch(std::chrono::hours(1), false);
+        finishReads();
+        QTRY_COMPARE(QApplication::activeWindow(), &app_->menuWindow());
+        QCOMPARE(QApplication::focusWidget(), &app_->menuContent());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(loginItem_->changes, 0);
+        QCOMPARE(loginItem_->settingsOpened, 0);
+        QCOMPARE(updater_->checks, 0);
+        QVERIFY(!app_->dashboardWindow());
+        QVERIFY(app_->menuWindow().isVisible());
     }
 
     void placement_data() {
