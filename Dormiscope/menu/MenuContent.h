@@ -77,6 +77,9 @@ public:
     QList<QWidget*> keyboardControls() const;
 
     QSize sizeHint() const override;
+    /// The content is as tall as its lines need at its one width, never less: a window lower
+    /// than that scrolls it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     bool focusNextPrevChild(bool next) override;

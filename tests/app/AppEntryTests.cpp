@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -551,6 +554,55 @@ private slots:
         QCOMPARE(updater_->checks, 0);
         QVERIFY(!app_->dashboardWindow());
         QVERIFY(app_->menuWindow().isVisible());
+    }
+
+    void aTallMenuWindowScrollsWithinTheScreen() {
+        MenuWindow window;
+        auto* content = new QWidget;
+        content->setFixedSize(320, 2000);
+        window.setContent(content);
+        const QRect icon(600, 576, 24, 24);
+        window.present(icon);
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY(screen.height() < 2000);
+        QCOMPARE(window.height(), screen.height());
+        QVERIFY(screen.contains(window.geometry()));
+        QCOMPARE(window.pos(), MenuWindow::placement(window.size(), icon, screen));
+        // The content keeps its size and scrolls, its scroll bar beside it.
+        QCOMPARE(content->size(), QSize(320, 2000));
+        QScrollBar* bar = window.scrollArea()->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 2000 - window.scrollArea()->viewport()->height());
+        QCOMPARE(window.scrollArea()->viewport()->width(), 320);
+        // Growing no taller, it stays beside the icon.
+        content->setFixedSize(320, 2500);
+        QTRY_COMPARE(bar->maximum(), 2500 - window.scrollArea()->viewport()->height());
+        QCOMPARE(window.height(), screen.height());
+        // Shorter than the screen, it is as tall as its content again, and scrolls no more.
+        content->setFixedSize(320, 300);
+        QTRY_COMPARE(window.height(), 302);
+        QCOMPARE(window.width(), 322);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(window.pos(), MenuWindow::placement(window.size(), icon, screen));
+    }
+
+    void fittedSize_data() {
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("fitted");
+        QTest::addRow("fits") << QSize(322, 500) << QSize(1024, 742) << QSize(322, 500);
+        QTest::addRow("just fits") << QSize(322, 742) << QSize(1024, 742) << QSize(322, 742);
+        QTest::addRow("cut to the room, with the scroll bar beside")
+            << QSize(322, 743) << QSize(1024, 742) << QSize(336, 742);
+        QTest::addRow("a 1024 x 420 screen with a tray")
+            << QSize(322, 540) << QSize(1024, 394) << QSize(336, 394);
+        QTest::addRow("no room") << QSize(322, 540) << QSize(1024, -4) << QSize(336, 0);
+    }
+    void fittedSize() {
+        QFETCH(QSize, content);
+        QFETCH(QSize, room);
+        QFETCH(QSize, fitted);
+        QCOMPARE(MenuWindow::fittedSize(content, room, 14), fitted);
     }
 
     void placement_data() {
