@@ -150,6 +150,33 @@ struct FakeSystem : std::enable_shared_from_this<FakeSystem> {
     }
 };
 
+/// Takes the application's request to quit and keeps it from ending the event loop, noting it.
+class QuitWatcher : public QObject {
+public:
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != qApp || event->type() != QEvent::Quit) return false;
+        asked = true;
+        return true;
+    }
+};
+
+/// Whether `act`, run inside the event loop (where alone a request to quit counts), asks the
+/// application to quit.
+bool asksToQuit(const std::function<void()>& act) {
+    QuitWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    QTimer::singleShot(0, qApp, [&] {
+        act();
+        QCoreApplication::exit();
+    });
+    QApplication::exec();
+    qApp->removeEventFilter(&watcher);
+    return watcher.asked;
+}
+
 }  // namespace
 
 class AppEntryTests : public QObject {
@@ -554,6 +581,36 @@ private slots:
         QCOMPARE(updater_->checks, 0);
         QVERIFY(!app_->dashboardWindow());
         QVERIFY(app_->menuWindow().isVisible());
+    }
+
+    void theDashboardAnswersTheSystemsKeys() {
+        launchAndLoad();
+        app_->openDashboard();
+        QPointer<DashboardWindow> dashboard = app_->dashboardWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dashboard.data());
+        QTest::keyClick(dashboard, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(dashboard.isNull());
+        app_->openDashboard();
+        dashboard = app_->dashboardWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dashboard.data());
+        QVERIFY(asksToQuit([&] { QTest::keyClick(dashboard, Qt::Key_Q, Qt::ControlModifier); }));
+        // The key that closes the window quits nothing.
+        QVERIFY(!asksToQuit([&] { QTest::keyClick(dashboard, Qt::Key_W, Qt::ControlModifier); }));
+    }
+
+    void theDashboardOpensOnTheMenusScreen() {
+        launchAndLoad();
+        emit tray_->activated();
+        app_->menuContent().openDashboard();
+        DashboardWindow* dashboard = app_->dashboardWindow();
+        QCOMPARE(dashboard->screen(), app_->menuWindow().screen());
+        // Within the work area of that screen, smaller than the default size where it is.
+        const QRect workArea = dashboard->screen()->availableGeometry();
+        const QRect frame = dashboard->frameGeometry();
+        QVERIFY(workArea.contains(frame));
+        const QSize frameSize = frame.size() - dashboard->size();
+        QCOMPARE(dashboard->size(),
+                 DashboardWindow::defaultSize.boundedTo(workArea.size() - frameSize));
     }
 
     void aTallMenuWindowScrollsWithinTheScreen() {
