@@ -1,6 +1,10 @@
 #include "Dormiscope/app/DormiscopeApp.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
 
 #include "Dormiscope/views/Icons.h"
 
@@ -86,6 +90,13 @@ void DormiscopeApp::openDashboard() {
     DashboardWindow::present(dashboardWindow_, [this] {
         auto* window = new DashboardWindow(dashboardActions(), *services_.platform.workspace);
         window->setLines(bridge_->model().dashboard());
+        // It opens on the screen the menu is on, else on the pointer's.
+        QScreen* screen = menuWindow_->isVisible() ? menuWindow_->screen()
+                                                   : QGuiApplication::screenAt(QCursor::pos());
+        if (screen) window->setScreen(screen);
+        // Quitting is the application's key in each of its windows, as the menu's is in its own.
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated,
+                this, &DormiscopeApp::quit);
         return window;
     });
 }

@@ -57,7 +57,8 @@ public:
     /// What the dashboard's views may do.
     DashboardActions dashboardActions();
 
-    /// Shows the one dashboard window, making it when none is open, else bringing it forward.
+    /// Shows the one dashboard window, making it when none is open, else bringing it forward. A
+    /// new one opens on the menu window's screen (else the pointer's), and Ctrl+Q in it quits.
     void openDashboard();
     /// Ends the application, asking nothing. A log read still running ends with it.
     static void quit();

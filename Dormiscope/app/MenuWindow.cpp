@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Dormiscope/views/Palette.h"
@@ -30,10 +32,55 @@ int keptWithin(int start, int length, int low, int high) {
 
 }  // namespace
 
-MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+/// The area the menu's content scrolls in: as large as the content where the room allows, else
+/// as tall as the room, with the scroll bar beside the content. It follows the content's size as
+/// the content changes.
+class MenuScroller : public QScrollArea {
+public:
+    explicit MenuScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The controls in it take the focus; the area itself is no stop of the keyboard.
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    /// The most the content may take, its scroll bar included.
+    void setRoom(QSize room) {
+        if (room == room_) return;
+        room_ = room;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (!content) return {0, 0};
+        const QSize wanted = content->sizeHint()
+                                 .expandedTo(content->minimumSize())
+                                 .boundedTo(content->maximumSize());
+        return MenuWindow::fittedSize(wanted, room_, verticalScrollBar()->sizeHint().width());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        // The content asks its parent, the viewport, to lay it out anew when its size changes:
+        // the area's own size follows.
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
+
+private:
+    QSize room_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+};
+
+MenuWindow::MenuWindow(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), scroller_(new MenuScroller(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
+    layout_->addWidget(scroller_);
     setWindowTitle(QStringLiteral("Dormiscope"));
     // The dashboard has the same title: the role tells them apart, for window-manager rules too.
     setWindowRole(QStringLiteral("menu"));
@@ -42,9 +89,13 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
 
 void MenuWindow::setContent(QWidget* content) {
     if (content == content_) return;
-    delete content_;
+    delete scroller_->takeWidget();
     content_ = content;
-    if (content) layout_->addWidget(content);
+    if (content) scroller_->setWidget(content);
+}
+
+QScrollArea* MenuWindow::scrollArea() const {
+    return scroller_;
 }
 
 void MenuWindow::setPopup(bool popup) {
@@ -59,6 +110,7 @@ void MenuWindow::setPopup(bool popup) {
     setWindowFlags(popup ? popupFlags : Qt::Window);
     const int frame = popup ? 1 : 0;
     layout_->setContentsMargins(frame, frame, frame, frame);
+    fitToScreen();
     if (visible) show();
 }
 
@@ -81,6 +133,9 @@ void MenuWindow::present(std::optional<QRect> anchor) {
         return;
     }
     anchor_ = anchor.value_or(QRect(QCursor::pos(), QSize(0, 0)));
+    fitToScreen();
+    // The content may have changed while the window was hidden, which told nobody.
+    scroller_->updateGeometry();
     adjustSize();
     // The ordinary window is placed by the window manager, which knows its frame.
     if (popup_) place();
@@ -89,10 +144,25 @@ void MenuWindow::present(std::optional<QRect> anchor) {
     activateWindow();
 }
 
+QScreen* MenuWindow::placementScreen() const {
+    // The ordinary window opens where the window manager puts it, by the pointer as a rule.
+    QScreen* screen =
+        popup_ || !isVisible() ? QGuiApplication::screenAt(anchor_.center()) : QWidget::screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void MenuWindow::fitToScreen() {
+    const QScreen* screen = placementScreen();
+    if (!screen) return;
+    // The window manager's frame around the ordinary window is known once it has framed it.
+    const QSize frame = popup_ ? QSize(0, 0) : frameGeometry().size() - geometry().size();
+    const QMargins margins = layout_->contentsMargins();
+    scroller_->setRoom(screen->availableGeometry().size() - frame -
+                       QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+}
+
 void MenuWindow::place() {
-    const QScreen* screen =
-        popup_ ? QGuiApplication::screenAt(anchor_.center()) : QWidget::screen();
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = placementScreen();
     if (!screen) return;
     if (popup_) {
         move(placement(sizeHint().expandedTo(size()), anchor_, screen->availableGeometry()));
@@ -121,6 +191,11 @@ QPoint MenuWindow::placement(QSize size, QRect anchor, QRect screen) {
     return {x, keptWithin(y, size.height(), screen.top(), screen.bottom() + 1)};
 }
 
+QSize MenuWindow::fittedSize(QSize content, QSize room, int scrollBarWidth) {
+    if (content.height() <= room.height()) return content;
+    return {content.width() + scrollBarWidth, std::max(room.height(), 0)};
+}
+
 QPoint MenuWindow::keptOnScreen(QRect frame, QRect screen) {
     return {keptWithin(frame.x(), frame.width(), screen.left(), screen.right() + 1),
             keptWithin(frame.y(), frame.height(), screen.top(), screen.bottom() + 1)};
@@ -140,6 +215,8 @@ bool MenuWindow::event(QEvent* event) {
         isVisible()) {
         hide();
     }
+    // The window manager has framed or moved the ordinary window: the room left for it follows.
+    if (event->type() == QEvent::Move && !popup_ && isVisible()) fitToScreen();
     return QWidget::event(event);
 }
 

@@ -17,6 +17,9 @@ SideColumn::SideColumn(Workspace& workspace, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // Its links take the focus, and it scrolls to the one reached; the column itself is no stop
+    // of the keyboard.
+    setFocusPolicy(Qt::NoFocus);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "Dormiscope/views/Icons.h"
+#include "Dormiscope/views/KeyboardFocus.h"
 #include "Dormiscope/views/Palette.h"
 
 namespace Dormiscope {
@@ -50,14 +51,13 @@ void SymbolButton::changeEvent(QEvent* event) {
 
 void SymbolButton::focusInEvent(QFocusEvent* event) {
     QToolButton::focusInEvent(event);
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason ||
-                     event->reason() == Qt::BacktabFocusReason ||
-                     event->reason() == Qt::ShortcutFocusReason;
+    // The ring comes back with the window when the keyboard had left the focus here.
+    keyboardFocus_ = keyboardFocusAfter(*event, keyboardFocus_);
 }
 
 void SymbolButton::focusOutEvent(QFocusEvent* event) {
     QToolButton::focusOutEvent(event);
-    keyboardFocus_ = false;
+    keyboardFocus_ = keyboardFocusAfter(*event, keyboardFocus_);
 }
 
 bool SymbolButton::hitButton(const QPoint& position) const {

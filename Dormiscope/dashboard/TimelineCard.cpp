@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Dormiscope/dashboard/FirstThatFits.h"
+#include "Dormiscope/dashboard/FocusFrame.h"
 #include "Dormiscope/dashboard/HolderRow.h"
 #include "Dormiscope/dashboard/OverlayScrollers.h"
 #include "Dormiscope/views/Divider.h"
@@ -34,6 +35,9 @@ constexpr double rowDividerOpacity = 0.5;
 // the numbers rather than over them; every other block keeps that room free itself.
 constexpr int inset = 18;
 constexpr int scrollerRoom = 16;
+// How far the focus ring of the holder rows lies outside them; less than the spacing of the
+// blocks above and below and than the leading inset.
+constexpr int focusRingRoom = 5;
 
 QLabel* heading(const QString& text, QWidget* parent, int width, Qt::Alignment alignment) {
     auto* label =
@@ -118,6 +122,11 @@ TimelineCard::TimelineCard(ColumnWidths widths, QWidget* parent)
     // The area fills its widget's background unless told otherwise after taking it.
     rows->setAutoFillBackground(false);
     OverlayScrollers::install(rowsArea_);
+    // The keyboard scrolls the list once Tab brings the focus to it, and a ring around it shows
+    // it has it, in the card's leading inset and over the scroll bar's room; a click leaves the
+    // focus alone.
+    rowsArea_->setFocusPolicy(Qt::TabFocus);
+    FocusFrame::install(rowsArea_, {focusRingRoom, focusRingRoom, 0, focusRingRoom});
     content->addWidget(rowsArea_, 1);
 
     footnote_ =

@@ -1,7 +1,11 @@
 #include "Dormiscope/menu/MenuContent.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -28,6 +32,9 @@ QWidget* menuDivider(int gap) {
     return box;
 }
 
+// What shows above and below a control that the keyboard scrolled into view.
+constexpr int scrollMargin = 6;
+
 void call(const std::function<void()>& action) {
     if (action) action();
 }
@@ -47,6 +54,8 @@ MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions act
       loginItem_(new LoginItemRow(actions_)) {
     setFixedWidth(menuWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Holds the focus while no control does, so that nothing takes it when the window appears.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* stack = makeColumn(2, {6, 6, 6, 6});
     setLayout(stack);
@@ -121,6 +130,59 @@ QList<MenuRow*> MenuContent::menuRows() const {
     return findChildren<MenuRow*>();
 }
 
+QList<QWidget*> MenuContent::keyboardControls() const {
+    QList<QWidget*> controls;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+            widget->isVisibleTo(this)) {
+            controls.append(widget);
+        }
+    }
+    // In the order the user sees them, whatever order they were made in.
+    layout()->activate();
+    const auto place = [this](const QWidget* widget) {
+        const QPoint at = widget->mapTo(this, QPoint(0, 0));
+        return std::pair(at.y(), at.x());
+    };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+    return controls;
+}
+
+bool MenuContent::focusNextPrevChild(bool next) {
+    const QList<QWidget*> controls = keyboardControls();
+    if (controls.isEmpty()) return false;
+    // From the content itself (no control reached yet) the first step goes to either end.
+    const auto current = controls.indexOf(focusWidget());
+    const auto count = controls.size();
+    const auto to =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A window too low for the whole menu scrolls it: the control reached comes into view.
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above)) {
+            area->ensureWidgetVisible(controls[to], 0, scrollMargin);
+            break;
+        }
+    }
+    return true;
+}
+
+void MenuContent::keyPressEvent(QKeyEvent* event) {
+    // The arrow keys that the controls leave alone walk the menu.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Down) {
+            focusNextPrevChild(true);
+            return;
+        }
+        if (event->key() == Qt::Key_Up) {
+            focusNextPrevChild(false);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QSize MenuContent::sizeHint() const {
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(menuWidth)
                                                      : layout()->totalSizeHint().height();
@@ -136,6 +198,8 @@ void MenuContent::showEvent(QShowEvent* event) {
     // A spontaneous show comes from the window system (a desktop switch, say), not from the
     // user opening the menu.
     if (event->spontaneous()) return;
+    // No control is current when the menu opens: the first Down or Tab goes to the first one.
+    setFocus(Qt::OtherFocusReason);
     loginItem_->refresh();
     call(actions_.opened);
 }

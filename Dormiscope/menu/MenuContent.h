@@ -36,6 +36,12 @@ struct MenuWindowActions {
 /// Each time its window is shown it calls `actions.opened()` once and reads the login-item
 /// status again; the hosting window does not call `opened` itself. Rebuilding from new lines
 /// calls neither.
+///
+/// The keyboard walks the menu's controls as in a menu: Down, Right and Tab go to the next one,
+/// Up, Left and Backtab to the one before, from the last to the first and back; Return or Space
+/// presses the one reached. The content itself holds the focus whenever no control does: each
+/// time its window is shown, so a key pressed then reaches nothing until the user moves to a
+/// control, and after a click outside the rows.
 class MenuContent : public QWidget {
     Q_OBJECT
 
@@ -66,10 +72,18 @@ public:
     DayBlock* dayBlock() const { return day_; }
     LoginItemRow* loginItemRow() const { return loginItem_; }
     QList<MenuRow*> menuRows() const;
+    /// The controls the keyboard walks through, top to bottom: the rows, the switch and the
+    /// settings links shown.
+    QList<QWidget*> keyboardControls() const;
 
     QSize sizeHint() const override;
+    /// The content is as tall as its lines need at its one width, never less: a window lower
+    /// than that scrolls it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

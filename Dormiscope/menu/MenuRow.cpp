@@ -1,7 +1,9 @@
 #include "Dormiscope/menu/MenuRow.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -26,7 +28,12 @@ MenuRow::MenuRow(const QString& title, const QString& shortcut, std::function<vo
     setText(title);
     setFont(appFont(13));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard brings the focus; so does the pointer, through `becomeCurrent`. A click alone
+    // takes none.
+    setFocusPolicy(Qt::TabFocus);
+    // A row that the keyboard left while the pointer rested on it lights again when the pointer
+    // moves.
+    setMouseTracking(true);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
@@ -82,14 +89,57 @@ int MenuRow::textSpacing() const {
                     style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal));
 }
 
+void MenuRow::becomeCurrent() {
+    setHovering(true);
+    // The focus goes with the pointer, so that the keyboard goes on from here and no other row
+    // stays lit.
+    if (window()->focusWidget() != this) setFocus(Qt::MouseFocusReason);
+}
+
 void MenuRow::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    setHovering(true);
+    becomeCurrent();
+}
+
+void MenuRow::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    if (!hovering_) becomeCurrent();
 }
 
 void MenuRow::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     setHovering(false);
+    if (window()->focusWidget() != this) return;
+    // Off the rows there is no current row: the focus goes back to the menu that holds them.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (holder->focusPolicy() != Qt::NoFocus) {
+            holder->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (holder->isWindow()) break;
+    }
+    clearFocus();
+}
+
+void MenuRow::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    setHovering(true);
+}
+
+void MenuRow::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    // A window that goes inactive keeps its current row, lit when it comes back.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        setHovering(false);
+}
+
+void MenuRow::keyPressEvent(QKeyEvent* event) {
+    // Space presses the row as any button's; Return does too, as in a menu.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void MenuRow::hideEvent(QHideEvent* event) {

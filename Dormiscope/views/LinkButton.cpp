@@ -1,6 +1,7 @@
 #include "Dormiscope/views/LinkButton.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "Dormiscope/views/Fonts.h"
@@ -13,11 +14,21 @@ LinkButton::LinkButton(const QString& title, QWidget* parent) : QAbstractButton(
     setFont(appFont(12, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The keyboard brings the focus; a click follows the link and leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize LinkButton::sizeHint() const {
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(text()), metrics.height()};
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

@@ -4,7 +4,9 @@
 
 namespace Dormiscope {
 
-/// A button that looks like a link: medium text of 12 in the link colour, no button frame.
+/// A button that looks like a link: medium text of 12 in the link colour, no button frame. The
+/// keyboard reaches it with Tab and follows it with Space or Return; it is underlined while it
+/// has the focus.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 
@@ -15,6 +17,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

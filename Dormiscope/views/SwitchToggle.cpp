@@ -1,8 +1,10 @@
 #include "Dormiscope/views/SwitchToggle.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
+#include "Dormiscope/views/KeyboardFocus.h"
 #include "Dormiscope/views/Palette.h"
 
 namespace Dormiscope {
@@ -24,6 +26,9 @@ SwitchToggle::SwitchToggle(const QString& accessibleName, QWidget* parent)
     setAccessibleName(accessibleName);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The keyboard brings the focus; a click flips the switch and leaves the focus where it was,
+    // so the switch never holds a focus it does not show.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QColor SwitchToggle::trackColor() const {
@@ -39,16 +44,23 @@ QSize SwitchToggle::sizeHint() const {
 
 void SwitchToggle::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason ||
-                     event->reason() == Qt::BacktabFocusReason ||
-                     event->reason() == Qt::ShortcutFocusReason;
+    keyboardFocus_ = keyboardFocusAfter(*event, keyboardFocus_);
     update();
 }
 
 void SwitchToggle::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
-    keyboardFocus_ = false;
+    keyboardFocus_ = keyboardFocusAfter(*event, keyboardFocus_);
     update();
+}
+
+void SwitchToggle::keyPressEvent(QKeyEvent* event) {
+    // Return flips the switch as Space does, as it presses the menu's other rows.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SwitchToggle::paintEvent(QPaintEvent*) {

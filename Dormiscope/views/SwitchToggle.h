@@ -6,8 +6,8 @@ namespace Dormiscope {
 
 /// A small on/off switch: a rounded track with a knob, drawn in the highlight colour when on and
 /// in a tint of the secondary text colour when off. It shows no text; its accessible name says
-/// what it switches. A focus ring shows only while the keyboard has brought the focus to it, not
-/// when its window gave it the focus on appearing.
+/// what it switches. Only the keyboard brings the focus to it (Tab, Backtab, or the arrow keys of
+/// the menu it is in), and a focus ring shows while it has it; Space or Return flips it.
 class SwitchToggle : public QAbstractButton {
     Q_OBJECT
 
@@ -25,6 +25,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -61,11 +64,14 @@ class FakeLoginItem : public LoginItem {
 public:
     LoginItemStatus status() const override { return LoginItemStatus::requiresApproval; }
     void setEnabled(bool enabled) override {
+        ++changes;
         if (enabled) throw std::runtime_error("Permission denied");
         ++unregistered;
     }
     void openSettings() override { ++settingsOpened; }
 
+    /// How many changes were asked for, refused or not.
+    int changes = 0;
     int unregistered = 0;
     int settingsOpened = 0;
 };
@@ -219,6 +225,33 @@ QString menuDifferences(const MenuContent& menu, const DormiscopeCore::MenuLines
     compare("status", menu.dayBlock()->statusLabel()->text(), text(lines.status), differences);
     compareLive(menu.rightNowBlock(), lines.rightNow, differences);
     return differences.join(QLatin1Char('\n'));
+}
+
+/// Takes the application's request to quit and keeps it from ending the event loop, noting it.
+class QuitWatcher : public QObject {
+public:
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != qApp || event->type() != QEvent::Quit) return false;
+        asked = true;
+        return true;
+    }
+};
+
+/// Whether `act`, run inside the event loop (where alone a request to quit counts), asks the
+/// application to quit.
+bool asksToQuit(const std::function<void()>& act) {
+    QuitWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    QTimer::singleShot(0, qApp, [&] {
+        act();
+        QCoreApplication::exit();
+    });
+    QApplication::exec();
+    qApp->removeEventFilter(&watcher);
+    return watcher.asked;
 }
 
 }  // namespace
@@ -683,6 +716,105 @@ private slots:
             QTRY_VERIFY(!(model.lines() == menuBefore));
         QTRY_COMPARE(differences(), QString());
         QVERIFY(window ? window->isVisible() : app_->menuWindow().isVisible());
+    }
+
+    void noControlHasTheFocusAtStart_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Space") << int(Qt::Key_Space);
+        QTest::addRow("Return") << int(Qt::Key_Return);
+    }
+    void noControlHasTheFocusAtStart() {
+        QFETCH(int, key);
+        // Without a tray the menu window shows at start and takes the keyboard.
+        launch(std::chrono::hours(1), false);
+        finishReads();
+        QTRY_COMPARE(QApplication::activeWindow(), &app_->menuWindow());
+        QCOMPARE(QApplication::focusWidget(), &app_->menuContent());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(loginItem_->changes, 0);
+        QCOMPARE(loginItem_->settingsOpened, 0);
+        QCOMPARE(updater_->checks, 0);
+        QVERIFY(!app_->dashboardWindow());
+        QVERIFY(app_->menuWindow().isVisible());
+    }
+
+    void theDashboardAnswersTheSystemsKeys() {
+        launchAndLoad();
+        app_->openDashboard();
+        QPointer<DashboardWindow> dashboard = app_->dashboardWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dashboard.data());
+        QTest::keyClick(dashboard, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(dashboard.isNull());
+        app_->openDashboard();
+        dashboard = app_->dashboardWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dashboard.data());
+        QVERIFY(asksToQuit([&] { QTest::keyClick(dashboard, Qt::Key_Q, Qt::ControlModifier); }));
+        // The key that closes the window quits nothing.
+        QVERIFY(!asksToQuit([&] { QTest::keyClick(dashboard, Qt::Key_W, Qt::ControlModifier); }));
+    }
+
+    void theDashboardOpensOnTheMenusScreen() {
+        launchAndLoad();
+        emit tray_->activated();
+        app_->menuContent().openDashboard();
+        DashboardWindow* dashboard = app_->dashboardWindow();
+        QCOMPARE(dashboard->screen(), app_->menuWindow().screen());
+        // Within the work area of that screen, smaller than the default size where it is.
+        const QRect workArea = dashboard->screen()->availableGeometry();
+        const QRect frame = dashboard->frameGeometry();
+        QVERIFY(workArea.contains(frame));
+        const QSize frameSize = frame.size() - dashboard->size();
+        QCOMPARE(dashboard->size(),
+                 DashboardWindow::defaultSize.boundedTo(workArea.size() - frameSize));
+    }
+
+    void aTallMenuWindowScrollsWithinTheScreen() {
+        MenuWindow window;
+        auto* content = new QWidget;
+        content->setFixedSize(320, 2000);
+        window.setContent(content);
+        const QRect icon(600, 576, 24, 24);
+        window.present(icon);
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY(screen.height() < 2000);
+        QCOMPARE(window.height(), screen.height());
+        QVERIFY(screen.contains(window.geometry()));
+        QCOMPARE(window.pos(), MenuWindow::placement(window.size(), icon, screen));
+        // The content keeps its size and scrolls, its scroll bar beside it.
+        QCOMPARE(content->size(), QSize(320, 2000));
+        QScrollBar* bar = window.scrollArea()->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 2000 - window.scrollArea()->viewport()->height());
+        QCOMPARE(window.scrollArea()->viewport()->width(), 320);
+        // Growing no taller, it stays beside the icon.
+        content->setFixedSize(320, 2500);
+        QTRY_COMPARE(bar->maximum(), 2500 - window.scrollArea()->viewport()->height());
+        QCOMPARE(window.height(), screen.height());
+        // Shorter than the screen, it is as tall as its content again, and scrolls no more.
+        content->setFixedSize(320, 300);
+        QTRY_COMPARE(window.height(), 302);
+        QCOMPARE(window.width(), 322);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(window.pos(), MenuWindow::placement(window.size(), icon, screen));
+    }
+
+    void fittedSize_data() {
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("fitted");
+        QTest::addRow("fits") << QSize(322, 500) << QSize(1024, 742) << QSize(322, 500);
+        QTest::addRow("just fits") << QSize(322, 742) << QSize(1024, 742) << QSize(322, 742);
+        QTest::addRow("cut to the room, with the scroll bar beside")
+            << QSize(322, 743) << QSize(1024, 742) << QSize(336, 742);
+        QTest::addRow("a 1024 x 420 screen with a tray")
+            << QSize(322, 540) << QSize(1024, 394) << QSize(336, 394);
+        QTest::addRow("no room") << QSize(322, 540) << QSize(1024, -4) << QSize(336, 0);
+    }
+    void fittedSize() {
+        QFETCH(QSize, content);
+        QFETCH(QSize, room);
+        QFETCH(QSize, fitted);
+        QCOMPARE(MenuWindow::fittedSize(content, room, 14), fitted);
     }
 
     void placement_data() {

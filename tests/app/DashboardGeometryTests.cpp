@@ -9,6 +9,7 @@
 
 #include "Dormiscope/dashboard/BreakdownBar.h"
 #include "Dormiscope/dashboard/ColumnWidths.h"
+#include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/dashboard/LaneBar.h"
 #include "Dormiscope/dashboard/PartLabels.h"
 
@@ -23,6 +24,7 @@ using Doubles = std::vector<double>;
 using Flags = std::vector<bool>;
 using Sizes = std::vector<QSizeF>;
 using Rects = std::vector<QRectF>;
+Q_DECLARE_METATYPE(QMargins)
 Q_DECLARE_METATYPE(Doubles)
 Q_DECLARE_METATYPE(Flags)
 Q_DECLARE_METATYPE(Sizes)
@@ -217,6 +219,51 @@ private slots:
         QCOMPARE(fitted.percent, 40.0);
         QCOMPARE(fitted.time, 76.0);
         QCOMPARE(fitted.trailingInset(), 144.0 + holds);
+    }
+
+    void openingGeometry_data() {
+        QTest::addColumn<QSize>("preferred");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("geometry");
+        const QSize size = Dormiscope::DashboardWindow::defaultSize;
+        const QMargins frame(1, 20, 1, 4);
+        QTest::addRow("the default size, centred, where it fits")
+            << size << frame << QRect(0, 0, 1920, 1080) << QRect(340, 138, 1240, 820);
+        QTest::addRow("a 1024 x 768 screen with a tray at the bottom: the work area")
+            << size << frame << QRect(0, 0, 1024, 744) << QRect(1, 20, 1022, 720);
+        QTest::addRow("a screen wide enough but too low")
+            << size << QMargins(0, 30, 0, 0) << QRect(0, 0, 1920, 700) << QRect(340, 30, 1240, 670);
+        QTest::addRow("a second screen with a panel at its left")
+            << size << QMargins() << QRect(1968, 0, 1232, 1024) << QRect(1968, 102, 1232, 820);
+        QTest::addRow("just fits")
+            << size << frame << QRect(0, 24, 1242, 844) << QRect(1, 44, 1240, 820);
+    }
+    void openingGeometry() {
+        QFETCH(QSize, preferred);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, geometry);
+        const QRect opening =
+            Dormiscope::DashboardWindow::openingGeometry(preferred, frame, workArea);
+        QCOMPARE(opening, geometry);
+        QVERIFY(workArea.contains(opening.marginsAdded(frame)));
+    }
+
+    void fittedMinimum_data() {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addRow("the content's least size where the screen allows")
+            << QRect(0, 0, 1920, 1080) << QSize(1040, 640);
+        QTest::addRow("a narrower screen") << QRect(0, 0, 1024, 744) << QSize(1022, 640);
+        QTest::addRow("a lower screen") << QRect(0, 0, 1280, 600) << QSize(1040, 576);
+    }
+    void fittedMinimum() {
+        QFETCH(QRect, workArea);
+        QFETCH(QSize, minimum);
+        QCOMPARE(Dormiscope::DashboardWindow::fittedMinimum(QSize(1040, 640), QMargins(1, 20, 1, 4),
+                                                            workArea),
+                 minimum);
     }
 
     void trailingInset() {

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -19,6 +21,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWindow>
 
 #include "Appearances.h"
 #include "DashboardFixture.h"
@@ -120,6 +123,13 @@ class DashboardViewsTests : public QObject {
     DashboardActions actions() {
         return {[this] { ++opened_; }, [this] { ++previous_; }, [this] { ++next_; },
                 [this] { ++refreshed_; }};
+    }
+
+    /// Shows `window` as the active window.
+    static void showActive(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
     }
 
     /// A dashboard window that the test owns; closing it does not delete it.
@@ -810,6 +820,139 @@ private slots:
         fits.resize(all->sizeHint().width() - 1, 20);
         QTRY_VERIFY(some->isVisible());
         QVERIFY(!all->isVisible());
+    }
+
+    void nothingHasTheFocusWhenItOpens() {
+        auto lines = DormiscopeTest::dashboardLines();
+        lines.canGoBack = lines.canGoForward = true;
+        auto dashboard = window(lines);
+        showActive(*dashboard);
+        // The window holds the focus itself: a key pressed now reaches no control.
+        QCOMPARE(QApplication::focusWidget(), dashboard.get());
+        for (const auto key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_PageDown}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QCOMPARE(previous_ + next_ + refreshed_, 0);
+        QCOMPARE(dashboard->view()->timelineCard()->rowsArea()->verticalScrollBar()->value(), 0);
+    }
+
+    void everyTabStopShowsTheFocus() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        auto lines = DormiscopeTest::dashboardLines(0, 20);
+        lines.canGoBack = lines.canGoForward = true;
+        lines.checks.push_back({DashboardLines::Check::Kind::never, "Sleep is set to Never", "",
+                                DormiscopeCore::SettingsLink{"Open Energy Settings…", "x-test:"}});
+        auto dashboard = window(lines);
+        showActive(*dashboard);
+        QTRY_VERIFY(dashboard->view()->timelineCard()->rowsArea()->verticalScrollBar()->maximum() >
+                    0);
+        const QPixmap unfocused = dashboard->grab();
+        QStringList stops;
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            QVERIFY(stop && stop != dashboard.get());
+            QString name = stop->accessibleName();
+            if (auto* link = qobject_cast<QAbstractButton*>(stop); link && name.isEmpty()) {
+                name = link->text();
+            }
+            if (stop == dashboard->view()->timelineCard()->rowsArea()) name = "holder list";
+            if (stops.contains(name)) break;
+            stops.append(name);
+            // Around the stop the window looks otherwise than with no control focused.
+            const QRect around = QRect(stop->mapTo(dashboard.get(), QPoint(0, 0)), stop->size())
+                                     .adjusted(-3, -3, 3, 3);
+            QVERIFY2(dashboard->grab(around).toImage() != unfocused.copy(around).toImage(),
+                     qPrintable(name + " shows no focus"));
+        }
+        QCOMPARE(stops, (QStringList{"Previous day", "Next day", "Refresh", "holder list",
+                                     "Open Energy Settings…"}));
+        // The list the keyboard is on scrolls with its keys.
+        dashboard->view()->timelineCard()->rowsArea()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(dashboard->view()->timelineCard()->rowsArea()->verticalScrollBar()->value() > 0);
+    }
+
+    void aRingComesBackWithTheWindow() {
+        auto lines = DormiscopeTest::dashboardLines();
+        lines.canGoBack = true;
+        auto dashboard = window(lines);
+        showActive(*dashboard);
+        auto* back = dashboard->stepper()->backButton();
+        const QImage plain = DormiscopeTest::renderOnTransparency(*back);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), back);
+        const QImage ring = DormiscopeTest::renderOnTransparency(*back);
+        QVERIFY(ring != plain);
+        // Another window takes the keyboard and gives it back: the chevron has the focus again,
+        // and shows it again.
+        QWindow other;
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        dashboard->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), back);
+        QCOMPARE(DormiscopeTest::renderOnTransparency(*back), ring);
+    }
+
+    void refreshIsAPlainButton() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        auto dashboard = window(DormiscopeTest::dashboardLines());
+        dashboard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
+        auto* refresh = dashboard->refreshButton();
+        QCOMPARE(refresh->size(), dashboard->stepper()->backButton()->size());
+        // Under the pointer it stays a symbol alone, as the chevrons do.
+        refresh->setAttribute(Qt::WA_UnderMouse);
+        const QImage image = DormiscopeTest::renderOnTransparency(*refresh);
+        const int last = refresh->width() - 2;
+        for (const QPoint corner :
+             {QPoint(1, 1), QPoint(last, 1), QPoint(1, last), QPoint(last, last)}) {
+            QCOMPARE(image.pixelColor(corner).alpha(), 0);
+        }
+    }
+
+    void ctrlWClosesTheWindow() {
+        auto dashboard = window(DormiscopeTest::dashboardLines());
+        showActive(*dashboard);
+        QTest::keyClick(dashboard.get(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!dashboard->isVisible());
+    }
+
+    void opensWithinASmallScreenAndScrolls() {
+        QPointer<DashboardWindow> slot;
+        DashboardWindow::present(slot, [&] {
+            auto* window = new DashboardWindow(actions(), workspace_);
+            window->setLines(DormiscopeTest::dashboardLines());
+            return window;
+        });
+        const std::unique_ptr<DashboardWindow> dashboard(slot.data());
+        // The test's screen is smaller than the window's default size.
+        const QRect workArea = dashboard->screen()->availableGeometry();
+        QVERIFY(workArea.width() < DashboardWindow::defaultSize.width());
+        QVERIFY(workArea.contains(dashboard->frameGeometry()));
+        const QSize frame = dashboard->frameGeometry().size() - dashboard->size();
+        QCOMPARE(dashboard->minimumSize(),
+                 QSize(DashboardView::minimumContentSize.width(), dashboard->minimumSize().height())
+                     .boundedTo(workArea.size() - frame));
+
+        // At its least size the window shows its whole toolbar, Refresh included, and the content
+        // keeps its own least size and scrolls to reach every part of it.
+        dashboard->resize(dashboard->minimumSize());
+        QTRY_COMPARE(dashboard->width(), workArea.width() - frame.width());
+        auto* refresh = dashboard->refreshButton();
+        QVERIFY(refresh->isVisible());
+        QVERIFY(refresh->mapTo(dashboard.get(), QPoint(refresh->width(), 0)).x() <=
+                dashboard->width());
+        QCOMPARE(dashboard->view()->size().expandedTo(DashboardView::minimumContentSize),
+                 dashboard->view()->size());
+        QScrollBar* across = dashboard->contentArea()->horizontalScrollBar();
+        QTRY_VERIFY(across->isVisible());
+        across->setValue(across->maximum());
+        auto* side = dashboard->view()->sideColumn();
+        const int sideRight =
+            side->mapTo(dashboard->contentArea()->viewport(), QPoint(side->width(), 0)).x();
+        QVERIFY(sideRight <= dashboard->contentArea()->viewport()->width());
     }
 
     void overlayScrollBarsFollowTheStyle() {

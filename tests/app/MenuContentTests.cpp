@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTranslator>
+#include <QWindow>
 
 #include "Appearances.h"
 #include "Dormiscope/menu/DayBlock.h"
@@ -15,9 +16,12 @@
 #include "Dormiscope/menu/TotalsGrid.h"
 #include "Dormiscope/menu/WarningBox.h"
 #include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/LinkButton.h"
 #include "Dormiscope/views/StripViews.h"
+#include "Dormiscope/views/SwitchToggle.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
+#include "DormiscopeCore/lines/SettingsLink.h"
 #include "FakeWorkspace.h"
 #include "MenuFixtures.h"
 #include "Rendering.h"
@@ -32,6 +36,7 @@ Q_DECLARE_METATYPE(DormiscopeCore::StyledText)
 using Widths = std::array<int, 3>;
 Q_DECLARE_METATYPE(Widths)
 Q_DECLARE_METATYPE(std::vector<Widths>)
+Q_DECLARE_METATYPE(Dormiscope::LoginItemStatus)
 
 namespace {
 
@@ -72,14 +77,17 @@ LiveStatus liveWithHolders(std::optional<std::vector<DormiscopeCore::LiveHolder>
 struct Recorder {
     QStringList calls;
     int openedCount = 0;
+    LoginItemStatus loginStatus = LoginItemStatus::notRegistered;
 
     MenuActions actions() {
         MenuActions actions;
         actions.opened = [this] { ++openedCount; };
         actions.checkForUpdates = [this] { calls.append("checkForUpdates"); };
-        actions.loginItemStatus = [] { return LoginItemStatus::notRegistered; };
-        actions.setOpenAtLogin = [](bool) {};
-        actions.openLoginItemsSettings = [] {};
+        actions.loginItemStatus = [this] { return loginStatus; };
+        actions.setOpenAtLogin = [this](bool on) {
+            calls.append(on ? "openAtLogin on" : "openAtLogin off");
+        };
+        actions.openLoginItemsSettings = [this] { calls.append("loginItemsSettings"); };
         return actions;
     }
 
@@ -89,6 +97,46 @@ struct Recorder {
                 [this] { calls.append("terminate"); }};
     }
 };
+
+/// What a user calls a control of the menu: a row's or a link's title, the switch's name.
+QString controlName(const QWidget* control) {
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    return button && !button->text().isEmpty() ? button->text() : control->accessibleName();
+}
+
+/// Presses the keys named in `keys` (such as "Down Down Return") one after another, each where
+/// the keyboard's focus is, as a user's presses arrive.
+void press(const QString& keys) {
+    static const QHash<QString, Qt::Key> named{
+        {"Down", Qt::Key_Down},   {"Up", Qt::Key_Up},         {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right}, {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        QVERIFY2(QApplication::focusWidget(), "no widget has the keyboard focus");
+        QTest::keyClick(QApplication::focusWidget(), named.value(key));
+    }
+}
+
+/// Whether `control` shows that the keyboard is on it: a row lit, the switch's ring, a link
+/// underlined (it is while it has the focus).
+bool showsTheFocus(const QWidget* control) {
+    if (const auto* row = qobject_cast<const MenuRow*>(control)) {
+        return row->backgroundColor() == Palette::highlightFill.resolve();
+    }
+    if (const auto* toggle = qobject_cast<const SwitchToggle*>(control)) {
+        return toggle->showsFocusRing();
+    }
+    return qobject_cast<const LinkButton*>(control) && control->hasFocus();
+}
+
+/// The rows of `content` that are lit.
+QStringList litRows(const MenuContent& content) {
+    QStringList lit;
+    for (const MenuRow* row : content.menuRows()) {
+        if (row->backgroundColor().alpha() != 0) lit.append(row->text());
+    }
+    return lit;
+}
 
 }  // namespace
 
@@ -119,8 +167,29 @@ private slots:
     void statusStaysOnOneLineWhereItFits_data();
     void statusStaysOnOneLineWhereItFits();
     void longRowTitleEndsInAnEllipsis();
+    void keysWalkTheControls_data();
+    void keysWalkTheControls();
+    void keysAtOpeningReachNothing_data();
+    void keysAtOpeningReachNothing();
+    void keysPressTheControlReached_data();
+    void keysPressTheControlReached();
+    void pointerAndKeysShareTheCurrentRow();
+    void aClickLeavesTheSwitchUnfocused();
 
 private:
+    /// Shows `content` as an active window of its own.
+    static void showActive(QWidget& content) {
+        content.show();
+        content.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &content);
+    }
+    /// Makes another window the active one while `window` lives.
+    static void activate(QWindow& window) {
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
     DormiscopeTest::FakeWorkspace workspace_;
 };
 
@@ -643,6 +712,173 @@ void MenuContentTests::longRowTitleEndsInAnEllipsis() {
     QVERIFY(row.shownTitle().size() < title.size());
     row.resize(row.sizeHint());
     QCOMPARE(row.shownTitle(), title);
+}
+
+void MenuContentTests::keysWalkTheControls_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<LoginItemStatus>("status");
+    QTest::addColumn<QString>("reached");
+    const auto off = LoginItemStatus::notRegistered;
+    QTest::addRow("Down goes to the first row") << "Down" << false << off << "Open Dashboard…";
+    QTest::addRow("Tab goes to the first row") << "Tab" << false << off << "Open Dashboard…";
+    QTest::addRow("Up goes to the last row") << "Up" << false << off << "Quit Dormiscope";
+    QTest::addRow("Backtab goes to the last row") << "Backtab" << false << off << "Quit Dormiscope";
+    QTest::addRow("Down walks to the switch")
+        << "Down Down Down" << false << off << "Open at Login";
+    QTest::addRow("Tab walks to the switch") << "Tab Tab Tab" << false << off << "Open at Login";
+    QTest::addRow("Up walks back over the switch")
+        << "Up Up Up" << false << off << "Check for Updates…";
+    QTest::addRow("Down past the last row goes to the first")
+        << "Up Down" << false << off << "Open Dashboard…";
+    QTest::addRow("Up past the first row goes to the last")
+        << "Down Up" << false << off << "Quit Dormiscope";
+    QTest::addRow("Right and Left as Tab and Backtab")
+        << "Down Right Right Left" << false << off << "Check for Updates…";
+    QTest::addRow("the warning's link comes first")
+        << "Down" << true << off << "Open Energy Settings…";
+    QTest::addRow("the login items link under the switch")
+        << "Down Down Down Down" << false << LoginItemStatus::requiresApproval
+        << "Open Login Items & Extensions…";
+}
+
+void MenuContentTests::keysWalkTheControls() {
+    QFETCH(QString, keys);
+    QFETCH(bool, warning);
+    QFETCH(LoginItemStatus, status);
+    QFETCH(QString, reached);
+    LiveStatus live = DormiscopeTest::keptAwakeLive();
+    live.sleepIsNever = warning;
+    Recorder recorder;
+    recorder.loginStatus = status;
+    MenuContent content(DormiscopeTest::fixtureLines(live, american), recorder.actions(),
+                        recorder.window(), workspace_);
+    showActive(content);
+    press(keys);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(controlName(focused), reached);
+    QVERIFY2(showsTheFocus(focused), qPrintable(reached + " does not show the focus"));
+    // One current row at most, the one reached.
+    const bool row = qobject_cast<MenuRow*>(focused) != nullptr;
+    QCOMPARE(litRows(content), row ? QStringList{reached} : QStringList{});
+    QVERIFY(recorder.calls.isEmpty());
+}
+
+void MenuContentTests::keysAtOpeningReachNothing_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addRow("Space") << "Space";
+    QTest::addRow("Return") << "Return";
+    QTest::addRow("Enter") << "Enter";
+}
+
+void MenuContentTests::keysAtOpeningReachNothing() {
+    QFETCH(QString, keys);
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    QWindow other;
+    for (int opening = 1; opening <= 2; ++opening) {
+        showActive(content);
+        // Nothing but the menu itself has the focus when it opens, also after the keyboard was
+        // on a control the last time.
+        QCOMPARE(QApplication::focusWidget(), &content);
+        press(keys);
+        QCOMPARE(recorder.calls, QStringList{});
+        QCOMPARE(QApplication::focusWidget(), &content);
+        QVERIFY(!content.loginItemRow()->toggle()->isChecked());
+        press(QStringLiteral("Down Down Down"));
+        content.hide();
+        activate(other);
+    }
+    QCOMPARE(litRows(content), QStringList{});
+}
+
+void MenuContentTests::keysPressTheControlReached_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<QStringList>("calls");
+    const QStringList dashboard{"openWindow dashboard", "activate", "dismiss"};
+    QTest::addRow("Return on Open Dashboard…") << "Down Return" << false << dashboard;
+    QTest::addRow("Space on Open Dashboard…") << "Tab Space" << false << dashboard;
+    QTest::addRow("Enter on Check for Updates…")
+        << "Down Down Enter" << false << QStringList{"dismiss", "activate", "checkForUpdates"};
+    QTest::addRow("Space on the switch") << "Up Up Space" << false << QStringList{"openAtLogin on"};
+    QTest::addRow("Return on the switch")
+        << "Up Up Return" << false << QStringList{"openAtLogin on"};
+    QTest::addRow("Return on Quit Dormiscope") << "Up Return" << false << QStringList{"terminate"};
+    QTest::addRow("Return on the warning's link")
+        << "Down Return" << true
+        << QStringList{"open " + QString::fromStdString(DormiscopeCore::energySettingsURL())};
+}
+
+void MenuContentTests::keysPressTheControlReached() {
+    QFETCH(QString, keys);
+    QFETCH(bool, warning);
+    QFETCH(QStringList, calls);
+    LiveStatus live = DormiscopeTest::keptAwakeLive();
+    live.sleepIsNever = warning;
+    Recorder recorder;
+    DormiscopeTest::FakeWorkspace workspace;
+    MenuContent content(DormiscopeTest::fixtureLines(live, american), recorder.actions(),
+                        recorder.window(), workspace);
+    showActive(content);
+    press(keys);
+    for (const QString& url : workspace.opened) recorder.calls.append("open " + url);
+    QCOMPARE(recorder.calls, calls);
+}
+
+void MenuContentTests::pointerAndKeysShareTheCurrentRow() {
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    showActive(content);
+    const QList<MenuRow*> rows = content.menuRows();
+    press(QStringLiteral("Down"));
+    QCOMPARE(litRows(content), QStringList{"Open Dashboard…"});
+
+    // The pointer on another row makes it the current one; the keyboard goes on from there.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), rows.last()->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(rows.last(), &enter);
+    QCOMPARE(litRows(content), QStringList{"Quit Dormiscope"});
+    press(QStringLiteral("Up"));
+    QCOMPARE(controlName(QApplication::focusWidget()), QStringLiteral("Open at Login"));
+    QCOMPARE(litRows(content), QStringList{});
+
+    // The pointer leaving a row ends the current row: the keys reach nothing.
+    QApplication::sendEvent(rows[1], &enter);
+    QCOMPARE(litRows(content), QStringList{"Check for Updates…"});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(rows[1], &leave);
+    QCOMPARE(litRows(content), QStringList{});
+    QCOMPARE(QApplication::focusWidget(), &content);
+    press(QStringLiteral("Return Space"));
+    QCOMPARE(recorder.calls, QStringList{});
+}
+
+void MenuContentTests::aClickLeavesTheSwitchUnfocused() {
+    Recorder recorder;
+    MenuContent content(DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american),
+                        recorder.actions(), recorder.window(), workspace_);
+    showActive(content);
+    SwitchToggle* toggle = content.loginItemRow()->toggle();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(recorder.calls, QStringList{"openAtLogin on"});
+    // No focus it would not show: a Space now flips nothing.
+    QVERIFY(!toggle->hasFocus());
+    QVERIFY(!toggle->showsFocusRing());
+    press(QStringLiteral("Space"));
+    QCOMPARE(recorder.calls, QStringList{"openAtLogin on"});
+    // The keyboard brings the ring, also when the window comes back after going inactive.
+    press(QStringLiteral("Down Down Down"));
+    QVERIFY(toggle->showsFocusRing());
+    QWindow other;
+    activate(other);
+    QVERIFY(!toggle->showsFocusRing());
+    content.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&content));
+    QVERIFY(toggle->hasFocus());
+    QVERIFY(toggle->showsFocusRing());
 }
 
 QTEST_MAIN(MenuContentTests)

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The application in a real X session, as a user meets it: the tray icon, the menu window that
-opens beside it, the icon's context menu, the application without a tray, and the dialog that
-stands in for a software centre.
+opens beside it, the icon's context menu, the application without a tray, the dialog that
+stands in for a software centre, the keyboard in the menu and the dashboard, and both windows
+on small screens.
 
     desktop_cases.py --bundle <app bundle> --log <power log> --screenshots <folder> <case>
     desktop_cases.py --list
 
-Each case runs in a session of its own and saves a picture of the screen as <case>.png among the
-screenshots (and <case>-failed.png when it fails). Exits 0 when the case passes, 1 when it fails,
-and 77 when a tool it needs is missing."""
+Each case runs in a session of its own, on a 1024 × 768 screen unless it names another, and saves
+a picture of the screen as <case>.png among the screenshots (and <case>-failed.png when it
+fails). Exits 0 when the case passes, 1 when it fails, and 77 when a tool it needs is missing."""
 
 import argparse
 import functools
@@ -18,8 +19,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop_session import (ACT_SECONDS, SCREEN, Failure, Session, holds_for,  # noqa: E402
-                             missing_tools, wait_for)
+from desktop_session import (ACT_SECONDS, SCREEN, Failure, Rect, Session,  # noqa: E402
+                             holds_for, missing_tools, wait_for)
 
 SKIPPED = 77
 # How far the menu window may stand from the icon it opens beside.
@@ -37,26 +38,36 @@ LAST_ROW_FROM_BOTTOM = 22
 # The narrowest the update dialog may be: its sentence wraps at 420 px, and the dialog is never
 # narrower than the sentence's one line, up to that.
 UPDATE_DIALOG_MIN_WIDTH = 360
+# The height of an action row, and how many stand above the last: "Open Dashboard…", "Check for
+# Updates…" and the switch.
+ROW_HEIGHT = 28
+ROWS_ABOVE_LAST = 3
+# How long a key that must change nothing is watched for a change.
+NOTHING_SECONDS = 2
+# The Refresh button stands at the trailing end of the dashboard's toolbar, within this many
+# pixels of the window's right edge and its top.
+REFRESH_ROOM = Rect(-64, 0, 64, 40)
 
 CASES = {}
 
 
-def case(name, **parameters):
+def case(name, screen=SCREEN, **parameters):
+    """Registers a case that runs in a session on `screen`, with `parameters`."""
     def register(function):
-        CASES[name] = functools.partial(function, **parameters)
+        CASES[name] = (functools.partial(function, **parameters), screen)
         return function
 
     return register
 
 
-def placement_problems(window, icon, edge):
+def placement_problems(window, icon, edge, screen=SCREEN):
     """What is wrong with where the menu window stands, for a tray at `edge`: it is to be a
     frameless popup, wholly on the screen, next to the icon on the side away from the edge, across
     from the icon's centre, and clear of the icon."""
     problems = []
     if not window.override_redirect:
         problems.append("it is an ordinary window with a frame")
-    if not SCREEN.contains(window.rect):
+    if not screen.contains(window.rect):
         problems.append("it runs off the screen")
     if window.rect.intersects(icon.rect):
         problems.append("it covers the icon")
@@ -80,15 +91,16 @@ def wait_beside(session, icon, edge, what="the menu window opens", accept=lambda
         if not window or not accept(window):
             return None
         seen = window
-        return None if placement_problems(window, icon, edge) else window
+        return None if placement_problems(window, icon, edge, session.screen) else window
 
     try:
         return wait_for(what, placed, ACT_SECONDS)
     except Failure:
         if seen is None:
             raise
+        problems = placement_problems(seen, icon, edge, session.screen)
         raise Failure(f"the menu window at {seen.rect}, the icon at {icon.rect} in a tray at the "
-                      f"{edge}: {'; '.join(placement_problems(seen, icon, edge))}") from None
+                      f"{edge}: {'; '.join(problems)}") from None
 
 
 def wait_for_symbol(session, icon):
@@ -236,7 +248,7 @@ def no_tray_close(session):
     """Without a tray the menu window is an ordinary window, and closing it ends the application
     with status 0."""
     # Without a tray the window opens by the pointer.
-    session.move_pointer(*SCREEN.center)
+    session.move_pointer(*session.screen.center)
     session.start_app()
     session.read_log()
     window = session.wait_for_menu_window()
@@ -262,13 +274,13 @@ def no_tray_corner(session):
     """Without a tray, started with the pointer in the screen's bottom right corner, the menu
     window lies on the screen with its frame, during the launch read and after it, when it has
     grown with the report."""
-    session.move_pointer(SCREEN.right - 1, SCREEN.bottom - 1)
+    session.move_pointer(session.screen.right - 1, session.screen.bottom - 1)
     session.start_app()
     helper = session.wait_for_read()
 
     def on_screen(accept):
         window = session.menu_window()
-        return window if window and accept(window) and SCREEN.contains(
+        return window if window and accept(window) and session.screen.contains(
             session.framed(window)) else None
 
     def wait_on_screen(what, accept=lambda window: True):
@@ -296,7 +308,7 @@ def no_tray_corner(session):
 def late_tray(session):
     """A tray that starts after the application takes up its icon, and a click on the icon opens
     the menu window as a popup beside it."""
-    session.move_pointer(*SCREEN.center)
+    session.move_pointer(*session.screen.center)
     session.start_app()
     session.read_log()
     session.wait_for_menu_window()
@@ -396,8 +408,175 @@ def update_dialog(session, language, title):
     if framed.width < UPDATE_DIALOG_MIN_WIDTH:
         raise Failure(f"the dialog \"{title}\" is {framed.width} px wide with its frame, at "
                       f"{framed}")
-    if not SCREEN.contains(framed):
+    if not session.screen.contains(framed):
         raise Failure(f"the dialog \"{title}\" at {framed} with its frame runs off the screen")
+
+
+def wait_for_lit_row(session, window, what, accept=lambda row: True):
+    """Waits until a row of the menu window that `accept` takes is lit, and returns it."""
+    def lit():
+        row = lit_row(session.grab(), window)
+        return row if row and accept(row) else None
+
+    return wait_for(what, lit, ACT_SECONDS)
+
+
+def open_dashboard(session, icon):
+    """Opens the menu window from the icon and the dashboard from it with its key, and returns
+    the dashboard once the window manager has framed it."""
+    session.click_window(icon)
+    session.wait_for_menu_window()
+    session.key("ctrl+d")
+
+    def framed():
+        window = session.dashboard()
+        return window if window and session.framed(window) != window.rect else None
+
+    return wait_for("the dashboard opens, framed", framed, ACT_SECONDS)
+
+
+@case("menu-keyboard")
+def menu_keyboard(session):
+    """The menu's rows answer the keyboard: in the menu window just opened no row is lit; Tab
+    lights the first row, "Open Dashboard…", Down the one under it, Up the first again, and
+    Return on it opens the dashboard and closes the menu window."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    window = session.wait_for_menu_window()
+    lit = lit_row(session.settled_grab(window.rect), window)
+    if lit:
+        raise Failure(f"the row at {lit} is lit in the menu window just opened")
+
+    session.key("Tab")
+    first_row = window.rect.bottom - LAST_ROW_FROM_BOTTOM - ROWS_ABOVE_LAST * ROW_HEIGHT
+    try:
+        first = wait_for_lit_row(session, window, "Tab lights the first row",
+                                 lambda row: row.y <= first_row < row.bottom)
+    finally:
+        session.screenshot("tab")
+    session.key("Down")
+    wait_for_lit_row(session, window, "Down lights the row under it",
+                     lambda row: row.y == first.bottom)
+    session.key("Up")
+    wait_for_lit_row(session, window, "Up lights the first row again", lambda row: row == first)
+    session.key("Return")
+    wait_for("Return on the first row opens the dashboard", session.dashboard, ACT_SECONDS)
+    wait_until_closed(session)
+    session.screenshot()
+
+
+@case("no-tray-space-at-start")
+def no_tray_space_at_start(session):
+    """Without a tray, Space pressed just after start, with no control reached yet, changes
+    nothing: "Open at Login" stays off and no autostart entry is written. The keyboard does reach
+    the switch: three Tabs bring its ring, and Space then turns it on."""
+    # Away from where the window opens, so that no row lights under the pointer.
+    session.move_pointer(session.screen.right - 1, session.screen.bottom - 1)
+    session.start_app()
+    session.read_log()
+    window = session.wait_for_menu_window()
+    session.focus(window)
+    entry = session.autostart_entry()
+    session.key("space")
+    if not holds_for(lambda: not os.path.exists(entry), NOTHING_SECONDS):
+        session.screenshot()
+        raise Failure(f"Space just after start wrote {entry}")
+
+    session.key("Tab", "Tab", "Tab")
+    session.screenshot("switch")
+    session.key("space")
+    try:
+        wait_for(f"Space on the switch reached by Tab writes {entry}",
+                 lambda: os.path.exists(entry), ACT_SECONDS)
+    finally:
+        session.screenshot()
+
+
+@case("menu-short-screen", screen=Rect(0, 0, 1024, 320))
+def menu_short_screen(session):
+    """On a screen too low for the whole menu the menu window, beside the icon on the screen, is
+    no taller than the work area and its content scrolls: Up reaches "Quit Dormiscope", the last
+    row, which comes into view lit, and Return on it quits."""
+    icon = start_with_tray(session)
+    session.click_window(icon)
+    window = wait_beside(session, icon, "bottom")
+    work_area = session.work_area()
+    if window.rect.height > work_area.height:
+        raise Failure(f"the menu window at {window.rect} is taller than the work area {work_area}")
+    session.key("Up")
+    try:
+        last_row = window.rect.bottom - LAST_ROW_FROM_BOTTOM
+        wait_for_lit_row(session, window, "Up lights the last row, in view at the bottom",
+                         lambda row: row.y <= last_row < row.bottom)
+    finally:
+        session.screenshot()
+    session.key("Return")
+    status = session.wait_for_exit(ACT_SECONDS, "after Return on the last row")
+    if status != 0:
+        raise Failure(f"Return on the last row ended the application with status {status}")
+
+
+def is_ink(pixel):
+    """Whether `pixel` belongs to a symbol drawn on the light toolbar."""
+    return sum(pixel) < 300
+
+
+@case("dashboard-fits-screen")
+def dashboard_fits_screen(session):
+    """On a 1024 × 768 screen with a tray the dashboard opens with its whole frame, the close
+    button included, within the work area; Refresh lies on the screen and reads the power log
+    again when clicked."""
+    icon = start_with_tray(session)
+    window = open_dashboard(session, icon)
+    work_area = session.work_area()
+
+    def inside():
+        shown = session.dashboard()
+        return shown if shown and work_area.contains(session.framed(shown)) else None
+
+    try:
+        window = wait_for("the dashboard lies within the work area", inside, ACT_SECONDS)
+    except Failure:
+        raise Failure(f"the dashboard's frame {session.framed(window)} runs out of the work area "
+                      f"{work_area}") from None
+    picture = session.settled_grab(window.rect)
+    session.screenshot()
+    room = Rect(window.rect.right + REFRESH_ROOM.x, window.rect.y + REFRESH_ROOM.y,
+                REFRESH_ROOM.width, REFRESH_ROOM.height)
+    symbol = picture.bounds(room, is_ink)
+    if symbol is None or not session.screen.contains(symbol):
+        raise Failure(f"no Refresh symbol on the screen at the toolbar's end, {room}")
+    if session.helpers():
+        raise Failure("a read runs before Refresh is clicked")
+    session.click(*symbol.center)
+    session.wait_for_read()
+
+
+@case("dashboard-keys")
+def dashboard_keys(session):
+    """The dashboard opens with nothing focused; Tab brings a ring to the toolbar's first control
+    (Refresh, the log having one day), Ctrl+W closes the window, and Ctrl+Q in the dashboard
+    opened again quits."""
+    icon = start_with_tray(session)
+    window = open_dashboard(session, icon)
+    session.focus(window)
+    toolbar = Rect(window.rect.x, window.rect.y, window.rect.width, REFRESH_ROOM.height)
+    before = session.settled_grab(toolbar).region(toolbar)
+    session.key("Tab")
+    try:
+        wait_for("Tab shows a focus ring in the toolbar",
+                 lambda: session.grab().region(toolbar) != before, ACT_SECONDS)
+    finally:
+        session.screenshot("tab")
+
+    session.key("ctrl+w")
+    wait_for("Ctrl+W closes the dashboard", lambda: session.dashboard() is None, ACT_SECONDS)
+    window = open_dashboard(session, icon)
+    session.focus(window)
+    session.key("ctrl+q")
+    status = session.wait_for_exit(ACT_SECONDS, "after Ctrl+Q in the dashboard")
+    if status != 0:
+        raise Failure(f"Ctrl+Q in the dashboard ended the application with status {status}")
 
 
 def main():
@@ -417,10 +596,11 @@ def main():
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
         return SKIPPED
+    run, screen = CASES[arguments.case]
     try:
-        with Session(arguments.bundle, arguments.log, arguments.screenshots,
-                     arguments.case) as session:
-            CASES[arguments.case](session)
+        with Session(arguments.bundle, arguments.log, arguments.screenshots, arguments.case,
+                     screen) as session:
+            run(session)
     except Failure as failure:
         print(f"FAIL {arguments.case}: {failure}", file=sys.stderr)
         return 1

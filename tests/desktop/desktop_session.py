@@ -28,6 +28,7 @@ DOUBLE_CLICK_SECONDS = 0.5
 # The X window role of the menu window; the dashboard, with the same title, has its own, and the
 # tray icon's context menu none.
 MENU_ROLE = "menu"
+DASHBOARD_ROLE = "dashboard"
 
 
 class Failure(Exception):
@@ -71,6 +72,7 @@ class Rect:
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
 
 
+# The screen a session has unless its case asks for another.
 SCREEN = Rect(0, 0, 1024, 768)
 
 
@@ -198,11 +200,13 @@ class Screenshot:
 
 
 class Session:
-    """A private X session with the window manager running; the tray and the application start
-    when the test asks. Everything started in it carries a mark in its environment, so that on
-    leaving every process of the session ends, also one the application left behind."""
+    """A private X session on a screen of `screen`'s size with the window manager running; the
+    tray and the application start when the test asks. Everything started in it carries a mark in
+    its environment, so that on leaving every process of the session ends, also one the
+    application left behind."""
 
-    def __init__(self, bundle, power_log, screenshots, name):
+    def __init__(self, bundle, power_log, screenshots, name, screen=SCREEN):
+        self.screen = screen
         self.bundle = bundle
         self.power_log = power_log
         self.screenshots = screenshots
@@ -293,7 +297,7 @@ class Session:
         read_end, write_end = os.pipe()
         try:
             self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{SCREEN.width}x{SCREEN.height}x24", "-nolisten", "tcp",
+                                 f"{self.screen.width}x{self.screen.height}x24", "-nolisten", "tcp",
                                  "-noreset"],
                         pass_fds=(write_end,))
             os.close(write_end)
@@ -382,6 +386,11 @@ class Session:
                                QT_QPA_PLATFORM="xcb", DORMISCOPE_FIXTURE_LOG=self.log_pipe,
                                **environment)
 
+    def autostart_entry(self):
+        """Where the application writes its autostart entry when "Open at Login" is turned on."""
+        return os.path.join(self._environment()["XDG_CONFIG_HOME"], "autostart",
+                            "org.dormiscope.Dormiscope.desktop")
+
     def wait_for_read(self):
         """The pid of the helper, once the application's log read has started; the read waits
         for `finish_read`."""
@@ -450,6 +459,13 @@ class Session:
                       int(info["Width"]), int(info["Height"])),
             override_redirect=info.get("Override Redirect State") == "yes")
 
+    def work_area(self):
+        """The screen less the panels' struts, as the window manager tells it."""
+        values = self._root_property("_NET_WORKAREA").partition(" = ")[2].split(",")
+        if len(values) < 4:
+            return self.screen
+        return Rect(*(int(value) for value in values[:4]))
+
     def framed(self, window):
         """The rectangle of `window` with the frame the window manager put around it."""
         extents = self._run(["xprop", "-id", str(window.id), "_NET_FRAME_EXTENTS"])
@@ -490,6 +506,11 @@ class Session:
         return next((window for window in self._app_windows_and_icon()[0]
                      if window.title == title), None)
 
+    def dashboard(self):
+        """The dashboard window while it is shown."""
+        return next((window for window in self._app_windows_and_icon()[0]
+                     if window.role == DASHBOARD_ROLE), None)
+
     def context_menu(self):
         return next((window for window in self._app_windows_and_icon()[0]
                      if window.override_redirect and window.title == ""), None)
@@ -528,8 +549,9 @@ class Session:
                  lambda: self._run(["xdotool", "getwindowfocus"]).strip() == str(window.id),
                  ACT_SECONDS)
 
-    def key(self, key):
-        self._run(["xdotool", "key", "--clearmodifiers", key], check=True)
+    def key(self, *keys):
+        """Presses each of `keys` in turn, such as "Tab" or "ctrl+q"."""
+        self._run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
     def grab(self):
         result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
