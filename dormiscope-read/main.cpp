@@ -1,7 +1,9 @@
 // dormiscope-read: runs the power-log command, analyses the log and prints one JSON envelope
 // (the report, or an error) on standard output, without a trailing newline. Exits 0 with a
 // report, 1 otherwise. Takes no arguments, reads no environment and writes nothing to standard
-// error. Told to end by SIGTERM, SIGINT or SIGHUP, it ends its power-log command first, then
+// error. The power-log command may say why it failed on a descriptor the helper gives it (named
+// by DORMISCOPE_REASON_FD in its environment); the error envelope carries that as its "reason".
+// Told to end by SIGTERM, SIGINT or SIGHUP, it ends its power-log command first, then
 // itself by that signal, printing nothing.
 
 #include <cerrno>

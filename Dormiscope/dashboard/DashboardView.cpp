@@ -18,6 +18,9 @@ DashboardView::DashboardView(Workspace& workspace, QWidget* parent)
       header_(new Header(this)),
       largeTitle_(
           (new TextLabel(QString(), 26, QFont::Bold, Palette::primaryText, this))->wrapping()),
+      statusReason_((new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText, this))
+                        ->wrapping()
+                        ->selectable()),
       card_(new TimelineCard(columnWidths, this)),
       side_(new SideColumn(workspace, this)) {
     setMinimumSize(minimumContentSize);
@@ -27,7 +30,11 @@ DashboardView::DashboardView(Workspace& workspace, QWidget* parent)
     content->setContentsMargins(24, 20, 24, 24);
     content->setSpacing(16);
     content->addWidget(header_);
-    content->addWidget(largeTitle_);
+    auto* title = new QVBoxLayout;
+    title->setSpacing(6);
+    title->addWidget(largeTitle_);
+    title->addWidget(statusReason_);
+    content->addLayout(title);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addWidget(card_, 1);
@@ -50,6 +57,10 @@ void DashboardView::setLines(const DormiscopeCore::DashboardLines& lines) {
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    // With a day on screen the toolbar's status tells why a read failed, in its tooltip.
+    const bool showsReason = !hasDay && lines.statusReason;
+    statusReason_->setText(showsReason ? QString::fromStdString(*lines.statusReason) : QString());
+    statusReason_->setVisible(showsReason);
     side_->setLines(lines);
 }
 

@@ -17,7 +17,8 @@ class TimelineCard;
 class Workspace;
 
 /// The dashboard window's content: the day header over the timeline card and the side column,
-/// or, when no day can be shown, the status as a large title over the side column.
+/// or, when no day can be shown, the status as a large title, with why the read failed under it,
+/// over the side column.
 class DashboardView : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
 
     Header* header() const { return header_; }
     QLabel* largeTitle() const { return largeTitle_; }
+    /// Why the read failed, under the large title.
+    QLabel* statusReason() const { return statusReason_; }
     TimelineCard* timelineCard() const { return card_; }
     SideColumn* sideColumn() const { return side_; }
 
@@ -42,6 +45,7 @@ protected:
 private:
     Header* header_;
     QLabel* largeTitle_;
+    QLabel* statusReason_;
     TimelineCard* card_;
     SideColumn* side_;
 };

@@ -19,6 +19,7 @@
 #include "Dormiscope/dashboard/SymbolButton.h"
 #include "Dormiscope/views/Palette.h"
 #include "Dormiscope/views/TextLabel.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -129,7 +130,15 @@ DashboardWindow::DashboardWindow(DashboardActions actions, Workspace& workspace,
 void DashboardWindow::setLines(const DormiscopeCore::DashboardLines& lines) {
     if (lines_ == lines) return;
     lines_ = lines;
-    status_->setText(QString::fromStdString(lines.status));
+    const QString status = QString::fromStdString(lines.status);
+    const QString reason = QString::fromStdString(lines.statusReason.value_or(std::string()));
+    status_->setText(status);
+    // Why a read failed, where a user finds it without a terminal, also while a day is shown;
+    // after the status itself, which the label may have to cut short. Told plainly to assistive
+    // technology, which would otherwise read the tooltip's markup.
+    status_->setToolTip(reason.isEmpty() ? QString()
+                                         : paragraphToolTip(status) + paragraphToolTip(reason));
+    status_->setAccessibleDescription(reason);
     stepper_->setLines(lines);
     view_->setLines(lines);
 }

@@ -8,6 +8,7 @@
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/StripViews.h"
 #include "Dormiscope/views/TextLabel.h"
+#include "Dormiscope/views/TextLine.h"
 
 namespace Dormiscope {
 
@@ -103,6 +104,14 @@ void DayBlock::setLines(const MenuLines& lines) {
     if (lines.status != statusText_) {
         statusText_ = lines.status;
         status_->setText(fromUtf8(statusText_));
+    }
+    // Why a read failed, where a user finds it without a terminal; told plainly to assistive
+    // technology, which would otherwise read the tooltip's markup.
+    if (lines.statusReason != statusReason_) {
+        statusReason_ = lines.statusReason;
+        const QString reason = fromUtf8(statusReason_.value_or(std::string()));
+        status_->setToolTip(paragraphToolTip(reason));
+        status_->setAccessibleDescription(reason);
     }
     if (lines.day == day_) return;
     day_ = lines.day;

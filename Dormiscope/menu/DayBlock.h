@@ -16,8 +16,9 @@ class TickRow;
 class TotalsGrid;
 class TotalValue;
 
-/// The menu's block about the last 24 hours: a header with the report's status, and, when the
-/// report has a day, its strip, clock labels, totals and sentence.
+/// The menu's block about the last 24 hours: a header with the report's status (why a read
+/// failed as its tooltip), and, when the report has a day, its strip, clock labels, totals and
+/// sentence.
 class DayBlock : public QWidget {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ private:
     void showDay(const DormiscopeCore::MenuDay& day);
 
     std::string statusText_;
+    std::optional<std::string> statusReason_;
     std::optional<DormiscopeCore::MenuDay> day_;
 
     TextLabel* status_;

@@ -42,6 +42,14 @@ TextLabel* TextLabel::eliding() {
     return this;
 }
 
+TextLabel* TextLabel::selectable() {
+    selectable_ = true;
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    updateGeometry();
+    update();
+    return this;
+}
+
 void TextLabel::setColor(const AdaptiveColor& color, qreal opacity) {
     color_ = color;
     opacity_ = opacity;
@@ -63,7 +71,7 @@ QSize TextLabel::minimumSizeHint() const {
 }
 
 int TextLabel::heightForWidth(int width) const {
-    if (!wrapping_) return QLabel::heightForWidth(width);
+    if (!wrapping_ || selectable_) return QLabel::heightForWidth(width);
     const QMargins margins = contentsMargins();
     const int extra = 2 * margin();
     const int room = std::max(width - margins.left() - margins.right() - extra, 1);
@@ -91,7 +99,7 @@ bool TextLabel::event(QEvent* event) {
 }
 
 void TextLabel::paintEvent(QPaintEvent* event) {
-    if (!wrapping_ && !oneLine()) {
+    if ((!wrapping_ && !oneLine()) || selectable_) {
         QLabel::paintEvent(event);
         return;
     }

@@ -42,6 +42,11 @@ public:
     /// Whether an eliding label cuts its text at its width.
     bool isElided() const { return eliding_ && line().isElided(); }
 
+    /// Lets the user select the text with the mouse and copy it. A selectable label is drawn by
+    /// QLabel itself, which shows the selection but neither elides nor breaks a word: for a
+    /// wrapping label of words. Returns the label.
+    TextLabel* selectable();
+
     /// Draws the text in `color` at `opacity` times the colour's own opacity.
     void setColor(const AdaptiveColor& color, qreal opacity = 1);
     /// The colour the text is drawn in now.
@@ -70,6 +75,7 @@ private:
     qreal opacity_ = 1;
     bool wrapping_ = false;
     bool eliding_ = false;
+    bool selectable_ = false;
     // The line and the wrapped document last laid out, kept until the text, the room or the
     // font changes: a repaint then costs no new measuring or shaping.
     mutable TextLine line_;

@@ -58,4 +58,10 @@ void answerToolTip(QWidget& widget, QHelpEvent& event, const QString& tip, const
     }
 }
 
+QString paragraphToolTip(const QString& text) {
+    // Rich text, which the tooltip wraps; the text escaped, so that nothing in it is markup.
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 }  // namespace Dormiscope

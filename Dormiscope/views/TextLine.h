@@ -42,4 +42,8 @@ private:
 /// hides the tooltip when `tip` is empty: a text shown whole needs none.
 void answerToolTip(QWidget& widget, QHelpEvent& event, const QString& tip, const QRect& area = {});
 
+/// A tooltip that shows `text` as it is, every character plain, on lines of a readable width
+/// (a plain tooltip is one line, however long); empty for an empty text.
+QString paragraphToolTip(const QString& text);
+
 }  // namespace Dormiscope

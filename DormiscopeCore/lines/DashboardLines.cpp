@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "DormiscopeCore/lines/ReadAge.h"
+#include "DormiscopeCore/lines/StatusReason.h"
 #include "DormiscopeCore/report/HolderNames.h"
 #include "DormiscopeCore/text/DateText.h"
 #include "DormiscopeCore/text/DurationText.h"
@@ -76,8 +77,10 @@ std::string shortSource(const std::string& source) {
 
 DashboardLines::DashboardLines(const LiveStatus& live, const ReportState& report,
                                std::int64_t dayIndex, Instant now, const Calendar& calendar,
-                               const icu::Locale& locale)
-    : status(ReadAge::text(report, now, locale)), rightNow(live, locale) {
+                               const icu::Locale& locale, std::string_view failureReason)
+    : status(ReadAge::text(report, now, locale)),
+      statusReason(StatusReason::shown(report, failureReason)),
+      rightNow(live, locale) {
     const LogReport* shown = report.shown();
     const auto dayCount = shown ? static_cast<std::int64_t>(shown->days.size()) : std::int64_t{0};
     const std::int64_t index =

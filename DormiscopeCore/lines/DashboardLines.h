@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unicode/locid.h>
@@ -114,6 +115,9 @@ struct DashboardLines {
     bool canGoForward = false;
     /// How old the report on screen is, or why there is none.
     std::string status;
+    /// Why the read failed, in the power-log command's words (`StatusReason::shown`): present
+    /// only while `status` says the read failed and the failure came with a reason.
+    std::optional<std::string> statusReason;
     /// Absent when no report with at least one window is on screen.
     std::optional<Day> day;
     /// Never, hot and Power Nap in this order, each when its rule applies; a lone none entry when
@@ -122,9 +126,12 @@ struct DashboardLines {
     RightNow rightNow;
 
     /// The dashboard for window `dayIndex` of the report on screen (0 the newest); an index
-    /// beyond the windows selects the oldest, a negative one the newest.
+    /// beyond the windows selects the oldest, a negative one the newest. `failureReason` is why
+    /// the last read failed, as the power-log command said it; it is shown only while `report`
+    /// is failed.
     DashboardLines(const LiveStatus& live, const ReportState& report, std::int64_t dayIndex,
-                   Instant now, const Calendar& calendar, const icu::Locale& locale);
+                   Instant now, const Calendar& calendar, const icu::Locale& locale,
+                   std::string_view failureReason = {});
 
     /// "Orange columns: dark wake · tinted band: night (…–…)", with the night that ends on the
     /// calendar day of the window's end: from 22:00 of the day before to 07:00 of that day.

@@ -4,6 +4,7 @@
 
 #include "DormiscopeCore/lines/DayStory.h"
 #include "DormiscopeCore/lines/ReadAge.h"
+#include "DormiscopeCore/lines/StatusReason.h"
 #include "DormiscopeCore/text/DurationText.h"
 #include "DormiscopeCore/text/LocalizedStringResource.h"
 
@@ -32,11 +33,13 @@ Totals::Totals(const NightSummary& day, const icu::Locale& locale)
 }
 
 MenuLines::MenuLines(const LiveStatus& live, const ReportState& report, Instant now,
-                     const Calendar& calendar, const icu::Locale& locale)
+                     const Calendar& calendar, const icu::Locale& locale,
+                     std::string_view failureReason)
     : icon(live.holders && !live.holders->empty() ? "cup.and.heat.waves" : "moon.zzz"),
       rightNow(live, locale),
       warning(NeverWarning::make(live, locale)),
-      status(ReadAge::text(report, now, locale)) {
+      status(ReadAge::text(report, now, locale)),
+      statusReason(StatusReason::shown(report, failureReason)) {
     const LogReport* shown = report.shown();
     if (shown && !shown->days.empty()) day = menuDay(shown->days.front(), calendar, locale);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unicode/locid.h>
@@ -54,12 +55,18 @@ struct MenuLines {
     std::optional<NeverWarning> warning;
     /// How old the report on screen is, or why there is none.
     std::string status;
+    /// Why the read failed, in the power-log command's words (`StatusReason::shown`): present
+    /// only while `status` says the read failed and the failure came with a reason.
+    std::optional<std::string> statusReason;
     /// Absent when no report with at least one window is on screen. A running or failed read
     /// keeps the report it started with on screen, and with it this block.
     std::optional<MenuDay> day;
 
+    /// `failureReason` is why the last read failed, as the power-log command said it; it is shown
+    /// only while `report` is failed.
     MenuLines(const LiveStatus& live, const ReportState& report, Instant now,
-              const Calendar& calendar, const icu::Locale& locale);
+              const Calendar& calendar, const icu::Locale& locale,
+              std::string_view failureReason = {});
 
     friend bool operator==(const MenuLines&, const MenuLines&) = default;
 };

@@ -1,11 +1,31 @@
 #include "DormiscopeCore/model/MenuModel.h"
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "DormiscopeCore/report/HelperProtocol.h"
+
 namespace DormiscopeCore {
+
+namespace {
+
+/// Why a read failed, when the helper passed on its power-log command's reason.
+std::string failureReason(const ReportRefresh::Outcome& outcome) {
+    const auto* failure = std::get_if<std::exception_ptr>(&outcome);
+    if (!failure || !*failure) return {};
+    try {
+        std::rethrow_exception(*failure);
+    } catch (const LogReport::HelperFailed& failed) {
+        return failed.reason;
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<MenuModel> MenuModel::create(SystemReads reads, Calendar calendar,
                                              icu::Locale locale, MainExecutor mainThread) {
@@ -51,11 +71,12 @@ void MenuModel::showNextDay() {
 }
 
 MenuLines MenuModel::lines() const {
-    return MenuLines(live_, refresh_.state(), reads_.now(), calendar_, locale_);
+    return MenuLines(live_, refresh_.state(), reads_.now(), calendar_, locale_, failureReason_);
 }
 
 DashboardLines MenuModel::dashboard() const {
-    return DashboardLines(live_, refresh_.state(), dayIndex_, reads_.now(), calendar_, locale_);
+    return DashboardLines(live_, refresh_.state(), dayIndex_, reads_.now(), calendar_, locale_,
+                          failureReason_);
 }
 
 MenuModel::ObserverId MenuModel::observe(Property property, std::function<void()> observer) {
@@ -105,6 +126,8 @@ void MenuModel::refresh(ReportRefresh::Trigger trigger) {
     readLiveStatus();
     const Instant now = reads_.now();
     const bool read = refresh_.shouldRead(trigger, now);
+    // A read that starts ends the failure it was told with.
+    if (read) failureReason_.clear();
     // Asked in place: observers hear of every request, also one that changes nothing.
     notify(Property::refresh);
     if (read) loadReport();
@@ -129,6 +152,7 @@ void MenuModel::loadReport() {
 }
 
 void MenuModel::finishRead(ReportRefresh::Outcome outcome) {
+    failureReason_ = failureReason(outcome);
     refresh_.finished(std::move(outcome));
     notify(Property::refresh);
     if (const LogReport* shown = report().shown()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <unicode/locid.h>
 
@@ -98,6 +99,9 @@ private:
     bool liveReadAgain_ = false;
     std::int64_t dayIndex_ = 0;
     ReportRefresh refresh_;
+    /// Why the last read failed, in the power-log command's own words; empty while the report
+    /// state is not failed, or when the failure gave none.
+    std::string failureReason_;
     bool started_ = false;
     std::optional<std::uint64_t> readTask_;
     std::uint64_t nextReadTask_ = 1;

@@ -83,6 +83,7 @@ template <Is<LogReport::Envelope> T, typename Field>
 void fields(T& envelope, Field&& field) {
     field("report", envelope.report);
     field("error", envelope.error);
+    field("reason", envelope.reason);
 }
 
 template <typename T>
@@ -421,6 +422,17 @@ std::string describe(const std::exception_ptr& failure) {
     }
 }
 
+/// The power-log command's own words on why it failed, when that is the failure and it gave some.
+std::optional<std::string> reason(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PowerLogReader::CommandFailed& failed) {
+        if (!failed.reason.empty()) return failed.reason;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string LogReport::Envelope::encode() const {
@@ -442,10 +454,14 @@ LogReport::Envelope LogReport::Envelope::decode(std::string_view json) {
 }
 
 LogReport::HelperFailed::HelperFailed(std::int32_t status, std::string message)
+    : HelperFailed(status, std::move(message), {}) {}
+
+LogReport::HelperFailed::HelperFailed(std::int32_t status, std::string message, std::string reason)
     : std::runtime_error("HelperFailed(status: " + std::to_string(status) + ", message: \"" +
                          message + "\")"),
       status(status),
-      message(std::move(message)) {}
+      message(std::move(message)),
+      reason(std::move(reason)) {}
 
 const ChildLimits LogReport::helperLimits{
     .time = 2 * *PowerLogReader::commandLimits.time,
@@ -461,7 +477,7 @@ LogReport::HelperOutput LogReport::helperOutput(const std::function<LogReport()>
         failure = std::current_exception();
     }
     try {
-        return {1, Envelope{std::nullopt, describe(failure)}.encode()};
+        return {1, Envelope{std::nullopt, describe(failure), reason(failure)}.encode()};
     } catch (...) {
         return {1, {}};
     }
@@ -485,7 +501,7 @@ LogReport LogReport::runHelper(const std::filesystem::path& executable,
         throw;
     }
     if (envelope.report && child.status == 0) return std::move(*envelope.report);
-    throw HelperFailed(child.status, envelope.error.value_or(""));
+    throw HelperFailed(child.status, envelope.error.value_or(""), envelope.reason.value_or(""));
 }
 
 }  // namespace DormiscopeCore

@@ -19,6 +19,9 @@ namespace DormiscopeCore {
 struct LogReport::Envelope {
     std::optional<LogReport> report;
     std::optional<std::string> error;
+    /// Beside an error: why the power-log command failed, in its own words
+    /// (`PowerLogReader::CommandFailed::reason`); absent when it gave none.
+    std::optional<std::string> reason{};
 
     /// Compact JSON, without a trailing newline. Throws EncodingError when a number is not
     /// finite.
@@ -47,14 +50,17 @@ struct LogReport::DecodingError : std::runtime_error {
 
 struct LogReport::HelperFailed : std::runtime_error {
     HelperFailed(std::int32_t status, std::string message);
+    HelperFailed(std::int32_t status, std::string message, std::string reason);
 
     /// The exit status, or the number of the signal that ended the helper.
     std::int32_t status;
     /// The envelope's error text, or empty.
     std::string message;
+    /// The envelope's reason: why the power-log command failed, in its own words; or empty.
+    std::string reason;
 
     friend bool operator==(const HelperFailed& a, const HelperFailed& b) {
-        return a.status == b.status && a.message == b.message;
+        return a.status == b.status && a.message == b.message && a.reason == b.reason;
     }
 };
 

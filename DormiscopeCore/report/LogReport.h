@@ -43,7 +43,8 @@ struct LogReport {
     // the types, the code and the envelope's JSON are in HelperProtocol.h and HelperProtocol.cpp.
     // Each call blocks the calling thread.
 
-    /// The document the helper program prints: a report or an error text.
+    /// The document the helper program prints: a report, or an error text with the power-log
+    /// command's reason when it gave one.
     struct Envelope;
     /// A number that JSON cannot carry (not finite) was to be written.
     struct EncodingError;

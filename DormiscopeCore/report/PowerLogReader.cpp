@@ -12,8 +12,12 @@
 
 namespace DormiscopeCore::PowerLogReader {
 
-CommandFailed::CommandFailed(std::int32_t status)
-    : std::runtime_error("CommandFailed(status: " + std::to_string(status) + ")"), status(status) {}
+CommandFailed::CommandFailed(std::int32_t status) : CommandFailed(status, {}) {}
+
+CommandFailed::CommandFailed(std::int32_t status, std::string reason)
+    : std::runtime_error("CommandFailed(status: " + std::to_string(status) + ")"),
+      status(status),
+      reason(std::move(reason)) {}
 
 CommandStopped::CommandStopped(std::string limit)
     : std::runtime_error("CommandStopped(limit: " + limit + ")"), limit(std::move(limit)) {}
@@ -43,12 +47,21 @@ ChildOutput runCommand(const std::filesystem::path& executable,
                        const std::vector<std::string>& arguments, const ChildLimits& limits,
                        const std::function<void(std::string_view output)>& onOutput) {
     try {
-        return runChild(executable, arguments, limits, onOutput);
+        return runChild(executable, arguments, limits, onOutput,
+                        ChildNote{reasonVariable, reasonBytes});
     } catch (const ChildStopped& stopped) {
         // A command ended because this process ends is no failure of the command.
         if (stopped.reason == ChildStopped::Reason::ended) throw;
         throw CommandStopped(stopped.limit);
     }
+}
+
+/// `text` without the spaces, tabs and line ends around it.
+std::string trimmed(std::string_view text) {
+    constexpr std::string_view space = " \t\r\n";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(space) - first + 1));
 }
 
 /// Parses the pieces of an output that a reading thread hands over, on a thread of its own.
@@ -148,7 +161,7 @@ Read run(const std::filesystem::path& executable, const std::vector<std::string>
     const Instant readAt = Instant::now();
     // Done with the bytes before they can go.
     parsing.finish();
-    if (child.status != 0) throw CommandFailed(child.status);
+    if (child.status != 0) throw CommandFailed(child.status, trimmed(child.note));
     if (auto log = parsing.parser().finish(readAt)) {
         return Read{std::move(child.output), std::move(*log), readAt};
     }

@@ -16,17 +16,30 @@
 /// Runs the power-log command and hands back its output, with the log parsed from it while it came.
 namespace DormiscopeCore::PowerLogReader {
 
+/// The environment variable that names the descriptor the power-log command may write why it
+/// failed to (`CommandFailed::reason`). pmset knows nothing of it; the journal program writes
+/// there why it cannot read the journal.
+inline constexpr const char* reasonVariable = "DORMISCOPE_REASON_FD";
+
 /// The power-log command ran but ended with a status other than 0.
 struct CommandFailed : std::runtime_error {
     explicit CommandFailed(std::int32_t status);
+    CommandFailed(std::int32_t status, std::string reason);
 
     /// The exit status, or the number of the signal that ended the command; never 0.
     std::int32_t status;
+    /// Why it failed, in the command's own words, as it wrote them to the descriptor named by
+    /// `reasonVariable` (at most `reasonBytes` of them, without the spaces and line ends around
+    /// them); empty when it wrote none. Not part of `what()`.
+    std::string reason;
 
     friend bool operator==(const CommandFailed& a, const CommandFailed& b) {
-        return a.status == b.status;
+        return a.status == b.status && a.reason == b.reason;
     }
 };
+
+/// The most of a command's reason that is read.
+inline constexpr std::size_t reasonBytes = 4096;
 
 /// The power-log command passed a limit of its run and was ended, with its process group.
 struct CommandStopped : std::runtime_error {
@@ -75,7 +88,8 @@ Read read();
 /// a second thread while the command writes it, each piece of whole lines as it has come; where
 /// the pieces cannot give the log of the whole output (a line stamped later than the moment it
 /// was read, or power events out of time order), the whole output is parsed once more after the
-/// read. Throws std::system_error when the command cannot be started or its output not read,
+/// read. The command is offered a descriptor for why it fails, named by `reasonVariable`.
+/// Throws std::system_error when the command cannot be started or its output not read,
 /// CommandFailed when it ends with a status other than 0, CommandStopped when it passes one of
 /// `limits`, and ChildStopped when this process ends its children (`endChildren`).
 Read run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,

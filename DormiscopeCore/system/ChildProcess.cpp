@@ -11,6 +11,7 @@
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -53,6 +54,38 @@ public:
 private:
     int fd_;
 };
+
+/// The number a child finds its note descriptor at: the first after the standard three.
+constexpr int noteDescriptor = 3;
+
+/// A memory file for a child's note. Close-on-exec and numbered above `noteDescriptor`, so that
+/// setting up a child's descriptors moves nothing it still needs.
+int makeNoteFile() {
+    const int made = ::memfd_create("dormiscope-child-note", MFD_CLOEXEC);
+    if (made < 0) fail(errno, "memfd_create");
+    const int file = ::fcntl(made, F_DUPFD_CLOEXEC, noteDescriptor + 1);
+    const int error = errno;
+    ::close(made);
+    if (file < 0) fail(error, "fcntl");
+    return file;
+}
+
+/// The first `size` bytes of what a child wrote to its note file.
+std::string readNote(int file, std::size_t size) {
+    std::string note(size, '\0');
+    std::size_t read = 0;
+    while (read < size) {
+        const ssize_t count =
+            ::pread(file, note.data() + read, size - read, static_cast<off_t>(read));
+        if (count > 0) {
+            read += static_cast<std::size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    note.resize(read);
+    return note;
+}
 
 /// Releases the spawn file actions and attributes when they go out of scope.
 struct SpawnSetup {
@@ -235,7 +268,8 @@ ChildStopped::ChildStopped(Reason reason, std::string limit, const std::string& 
 
 ChildOutput runChild(const std::filesystem::path& executable,
                      const std::vector<std::string>& arguments, const ChildLimits& limits,
-                     const std::function<void(std::string_view output)>& onOutput) {
+                     const std::function<void(std::string_view output)>& onOutput,
+                     const std::optional<ChildNote>& note) {
     const int wake = wakeReadEnd();
     const CountedRun counted;
     const std::string path = executable.string();
@@ -259,6 +293,10 @@ ChildOutput runChild(const std::filesystem::path& executable,
         error = posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null",
                                                  O_WRONLY, 0);
     }
+    const Descriptor noteFile(note ? makeNoteFile() : -1);
+    if (error == 0 && note) {
+        error = posix_spawn_file_actions_adddup2(&setup.actions, noteFile.get(), noteDescriptor);
+    }
     if (error != 0) fail(error, "posix_spawn_file_actions");
     // A process group of its own, so that ending the child reaches what it starts too; and
     // SIGTERM at its default action and unblocked, whatever this thread inherited, so that the
@@ -280,9 +318,22 @@ ChildOutput runChild(const std::filesystem::path& executable,
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // The environment, with the note's variable naming its descriptor in place of any it had.
+    std::string noteVariable;
+    std::vector<char*> environment;
+    if (note) {
+        noteVariable = note->variable + "=";
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!std::string_view(*entry).starts_with(noteVariable)) environment.push_back(*entry);
+        }
+        noteVariable += std::to_string(noteDescriptor);
+        environment.push_back(noteVariable.data());
+        environment.push_back(nullptr);
+    }
+
     pid_t pid = 0;
-    error =
-        posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                        note ? environment.data() : environ);
     if (error != 0) fail(error, "Could not launch " + path);
     writeEnd.reset();
     const Run run(pid, path, limits);
@@ -328,6 +379,7 @@ ChildOutput runChild(const std::filesystem::path& executable,
     buffer.releaseSpare();
     ChildOutput result{std::move(buffer)};
     result.status = run.waitForExit();
+    if (note) result.note = readNote(noteFile.get(), note->maxBytes);
     return result;
 }
 

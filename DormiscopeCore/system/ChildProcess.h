@@ -20,6 +20,18 @@ struct ChildOutput {
     ByteBuffer output;
     /// The exit status, or the number of the signal that ended the child.
     std::int32_t status = 0;
+    /// The first bytes the child wrote to its note descriptor (`ChildNote`); empty when it was
+    /// given none.
+    std::string note{};
+};
+
+/// A descriptor the child may write a short text to beside its output, such as why it failed.
+/// The child finds the descriptor's number in the environment variable `variable`. It is a file
+/// in memory, so writing to it never blocks the child; its first `maxBytes` bytes are read once
+/// the child has exited.
+struct ChildNote {
+    std::string variable;
+    std::size_t maxBytes = 4096;
 };
 
 /// How long a child may run and how much it may write before it is ended with its process group.
@@ -55,6 +67,9 @@ struct ChildStopped : std::runtime_error {
 /// started in its group outlives it either; it is collected, and ChildStopped is thrown. A child
 /// that leaves something behind holding its output open is ended so at its time limit.
 ///
+/// With `note`, the child is also given the descriptor that `ChildNote` describes, and what it
+/// wrote there comes back in `ChildOutput::note`.
+///
 /// Blocks the calling thread. Throws std::system_error when the child cannot be started, or when
 /// reading its output fails (the child is then ended as above).
 ///
@@ -64,7 +79,8 @@ struct ChildStopped : std::runtime_error {
 /// the bytes are released, and the other thread must have let go of them when it returns.
 ChildOutput runChild(const std::filesystem::path& executable,
                      const std::vector<std::string>& arguments, const ChildLimits& limits = {},
-                     const std::function<void(std::string_view output)>& onOutput = {});
+                     const std::function<void(std::string_view output)>& onOutput = {},
+                     const std::optional<ChildNote>& note = std::nullopt);
 
 /// Ends every child that `runChild` runs in this process, now and from now on: each run ends its
 /// child as at a limit and throws ChildStopped, and no new child starts. For a program that is

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
@@ -100,6 +101,21 @@ public:
 private:
     QLocale saved_;
 };
+
+/// The tooltip that `widget` shows when the pointer rests at its centre, as a user reads it; empty
+/// when it shows none.
+QString tooltipOf(QWidget& widget) {
+    // A hidden tooltip goes a moment later.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+        return QStringLiteral("(the tooltip before did not go)");
+    }
+    const QPoint centre = widget.rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&widget, &help);
+    if (!QToolTip::isVisible()) return {};
+    return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+}
 
 DashboardLines withoutDay() {
     auto lines = DormiscopeTest::dashboardLines();
@@ -189,6 +205,62 @@ private slots:
         dashboard->setLines(DormiscopeTest::dashboardLines());
         QTRY_COMPARE(view->sideColumn()->width(), DashboardView::sideColumnWidth);
         QVERIFY(!view->largeTitle()->isVisible());
+    }
+
+    // Why the read failed: in the toolbar status's tooltip after the status, which may be cut
+    // short there, and without a day under the large title too, where it can be selected and
+    // copied; gone once a read succeeds.
+    void aFailedReadTellsWhy() {
+        DormiscopeTest::ScopedAppearance light(DormiscopeTest::lightAppearance());
+        const std::string reason =
+            "Cannot read the system journal: permission denied. Add this user to the "
+            "systemd-journal or adm group (sudo usermod -aG systemd-journal \"$USER\"), then log "
+            "out and in again. <b>Not markup</b>";
+        auto failed = withoutDay();
+        failed.status = "Could not read the power log";
+        failed.statusReason = reason;
+        auto dashboard = window(failed);
+        dashboard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dashboard.get()));
+        auto* view = dashboard->view();
+        QLabel* shown = view->statusReason();
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(view->largeTitle()->text(), QStringLiteral("Could not read the power log"));
+        QCOMPARE(shown->text(), QString::fromStdString(reason));
+        QCOMPARE(tooltipOf(*dashboard->statusLabel()),
+                 QStringLiteral("Could not read the power log\n") + QString::fromStdString(reason));
+        QCOMPARE(QAccessible::queryAccessibleInterface(dashboard->statusLabel())
+                     ->text(QAccessible::Description),
+                 QString::fromStdString(reason));
+        // Under the title, over the side column, wrapped within the content's width.
+        QVERIFY(shown->geometry().top() >= view->largeTitle()->geometry().bottom());
+        QVERIFY(shown->geometry().bottom() < view->sideColumn()->geometry().top());
+        QVERIFY(shown->height() > shown->fontMetrics().height());
+        QCOMPARE(shown->font().pixelSize(), 13);
+        // A selection shows.
+        const QImage before = shown->grab().toImage();
+        QTest::mouseDClick(shown, Qt::LeftButton, {},
+                           QPoint(20, shown->fontMetrics().height() / 2));
+        QVERIFY(shown->hasSelectedText());
+        QVERIFY(shown->grab().toImage() != before);
+
+        // With a day kept on screen, the toolbar's tooltip alone tells it.
+        auto kept = DormiscopeTest::dashboardLines();
+        kept.status = "Could not read the power log \u00B7 read 5 min ago";
+        kept.statusReason = reason;
+        dashboard->setLines(kept);
+        QTRY_VERIFY(!shown->isVisible());
+        QCOMPARE(tooltipOf(*dashboard->statusLabel()),
+                 QString::fromStdString(kept.status + "\n" + reason));
+
+        dashboard->setLines(DormiscopeTest::dashboardLines());
+        QCOMPARE(tooltipOf(*dashboard->statusLabel()), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(dashboard->statusLabel())
+                     ->text(QAccessible::Description),
+                 QString());
+        dashboard->setLines(withoutDay());
+        QTRY_VERIFY(view->largeTitle()->isVisible());
+        QVERIFY(!shown->isVisible());
     }
 
     void stepperFollowsTheLines_data() {

@@ -1,8 +1,12 @@
+#include <QAccessible>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QTranslator>
 #include <QWindow>
 
@@ -175,6 +179,7 @@ private slots:
     void keysPressTheControlReached();
     void pointerAndKeysShareTheCurrentRow();
     void aClickLeavesTheSwitchUnfocused();
+    void aFailedReadTellsWhyInTheStatusTooltip();
 
 private:
     /// Shows `content` as an active window of its own.
@@ -879,6 +884,50 @@ void MenuContentTests::aClickLeavesTheSwitchUnfocused() {
     QVERIFY(QTest::qWaitForWindowActive(&content));
     QVERIFY(toggle->hasFocus());
     QVERIFY(toggle->showsFocusRing());
+}
+
+// Why the read failed, as the power-log command said it, is the failed status's tooltip, shown as
+// it is (nothing in it is markup), and its description for assistive technology; a read that
+// succeeds takes it away.
+void MenuContentTests::aFailedReadTellsWhyInTheStatusTooltip() {
+    const std::string reason = "No journal found in /var/log/<journal> & /run/log/journal";
+    const MenuLines failed(LiveStatus{}, DormiscopeCore::ReportState::failed(std::nullopt),
+                           DormiscopeTest::fixtureReadAt(),
+                           DormiscopeCore::Calendar::gregorian("Europe/Berlin"), american, reason);
+    const MenuLines loaded = DormiscopeTest::fixtureLines(LiveStatus{}, american);
+    Recorder recorder;
+    MenuContent content(loaded, recorder.actions(), recorder.window(), workspace_);
+    content.resize(content.sizeHint());
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    TextLabel* status = content.dayBlock()->statusLabel();
+    const auto tooltip = [status] {
+        // A hidden tooltip goes a moment later.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+            return QStringLiteral("(the tooltip before did not go)");
+        }
+        const QPoint centre = status->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, status->mapToGlobal(centre));
+        QCoreApplication::sendEvent(status, &help);
+        if (!QToolTip::isVisible()) return QString();
+        return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    };
+    QCOMPARE(tooltip(), QString());
+
+    const auto described = [status] {
+        return QAccessible::queryAccessibleInterface(status)->text(QAccessible::Description);
+    };
+    QCOMPARE(described(), QString());
+
+    content.setLines(failed);
+    QCOMPARE(status->text(), QStringLiteral("Could not read the power log"));
+    QCOMPARE(tooltip(), QString::fromStdString(reason));
+    QCOMPARE(described(), QString::fromStdString(reason));
+
+    content.setLines(loaded);
+    QCOMPARE(tooltip(), QString());
+    QCOMPARE(described(), QString());
 }
 
 QTEST_MAIN(MenuContentTests)

@@ -38,7 +38,8 @@ const Reader readers[] = {
          const auto run = runChild(helper, {});
          auto envelope = LogReport::Envelope::decode(run.output);
          if (run.status != 0 || !envelope.report) {
-             throw LogReport::HelperFailed(run.status, envelope.error.value_or(""));
+             throw LogReport::HelperFailed(run.status, envelope.error.value_or(""),
+                                           envelope.reason.value_or(""));
          }
          return std::move(*envelope.report);
      }},
@@ -102,6 +103,8 @@ TEST_F(BundledRead, AJournalGivesTheReportOfItsSleeps) {
     }
 }
 
+// The journal program's reason, which it also writes to standard error where nobody sees it,
+// reaches the application.
 TEST_F(BundledRead, AnUnreadableJournalIsAFailedRead) {
     ::setenv("DORMISCOPE_FIXTURE_JOURNAL", root_.c_str(), 1);
     for (const auto& reader : readers) {
@@ -109,7 +112,9 @@ TEST_F(BundledRead, AnUnreadableJournalIsAFailedRead) {
             reader.read();
             FAIL() << reader.name << ": no error";
         } catch (const LogReport::HelperFailed& error) {
-            EXPECT_EQ(error, LogReport::HelperFailed(1, "CommandFailed(status: 1)")) << reader.name;
+            EXPECT_EQ(error, LogReport::HelperFailed(1, "CommandFailed(status: 1)",
+                                                     "No journal found in " + root_.string()))
+                << reader.name;
         }
     }
 }

@@ -1,5 +1,6 @@
 // Runs the helper of the fixture bundle, whose power-log command prints the file named by
-// DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS.
+// DORMISCOPE_FIXTURE_LOG and exits with DORMISCOPE_FIXTURE_STATUS, saying why it failed with
+// DORMISCOPE_FIXTURE_REASON.
 
 #include <chrono>
 #include <cstring>
@@ -33,6 +34,7 @@ protected:
         ::unsetenv("DORMISCOPE_FIXTURE_LOG");
         ::unsetenv("DORMISCOPE_FIXTURE_STATUS");
         ::unsetenv("DORMISCOPE_FIXTURE_PIDS");
+        ::unsetenv("DORMISCOPE_FIXTURE_REASON");
     }
     static void useLog(const std::string& path, int status) {
         ::setenv("DORMISCOPE_FIXTURE_LOG", path.c_str(), 1);
@@ -71,6 +73,25 @@ TEST_F(HelperProgram, ReportsAFailedReadWithStatusOne) {
     const auto run = runChild(helper, {});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, R"json({"error":"CommandFailed(status: 1)"})json");
+}
+
+// The command's reason reaches the envelope beside the error, whatever the reason holds; the
+// command's standard error stays unseen, and a command that succeeds has no reason to give.
+TEST_F(HelperProgram, PassesOnWhyTheCommandFailed) {
+    ::setenv("DORMISCOPE_FIXTURE_REASON", "Cannot read the system journal: \"permission\"\n", 1);
+    useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 1);
+    const auto failed = runChild(helper, {});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(
+        failed.output,
+        R"json({"error":"CommandFailed(status: 1)","reason":"Cannot read the system journal: \"permission\""})json");
+
+    useLog(DORMISCOPE_FIXTURES_DIR "/pmset-sample.log", 0);
+    const auto succeeded = runChild(helper, {});
+    EXPECT_EQ(succeeded.status, 0);
+    const auto envelope = LogReport::Envelope::decode(succeeded.output);
+    EXPECT_TRUE(envelope.report);
+    EXPECT_FALSE(envelope.reason);
 }
 
 TEST_F(HelperProgram, AnEmptyLogGivesOneUncoveredDay) {

@@ -51,6 +51,14 @@ ChildOutput runWithDeadline(const std::filesystem::path& command,
     return runChild("/usr/bin/timeout", timed);
 }
 
+/// Runs the program with `arguments` under the deadline, with a descriptor for its reason named
+/// by DORMISCOPE_REASON_FD, as the helper runs it.
+ChildOutput runWithReason(const std::vector<std::string>& arguments) {
+    std::vector<std::string> timed = {"--signal=KILL", deadlineSeconds, program.string()};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    return runChild("/usr/bin/timeout", timed, {}, {}, ChildNote{"DORMISCOPE_REASON_FD"});
+}
+
 /// Runs the program with `arguments`, keeping what it writes to each output.
 Run runProgram(const std::vector<std::string>& arguments) {
     const auto output = runWithDeadline(program, arguments);
@@ -284,10 +292,33 @@ TEST_F(PowerLogJournal, AJournalItCannotReadIsAFailureWithItsReason) {
         {root_ / "fifo", "No journal found in " + (root_ / "fifo").string()},
     };
     for (const auto& [journalFolder, reason] : cases) {
-        const auto run = runProgram({"-g", "log", "--directory", journalFolder.string()});
+        const std::vector<std::string> arguments = {"-g", "log", "--directory",
+                                                    journalFolder.string()};
+        const auto run = runProgram(arguments);
         EXPECT_EQ(run.status, 1) << journalFolder;
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors.find("dormiscope-power-log: " + reason), 0u) << run.errors;
+        // The same words on the descriptor the helper gives it, without its name and line end.
+        const auto told = runWithReason(arguments);
+        EXPECT_EQ(told.status, 1) << journalFolder;
+        EXPECT_EQ("dormiscope-power-log: " + told.note + "\n", run.errors);
+    }
+}
+
+// A variable that names no descriptor to write to, or one of the standard three, changes nothing:
+// the log stays empty and standard error holds the reason once.
+TEST_F(PowerLogJournal, TellsItsReasonOnlyToADescriptorBesideTheStandardOnes) {
+    const std::vector<std::string> arguments = {"-g", "log", "--directory",
+                                                (root_ / "missing").string()};
+    const auto plain = runProgram(arguments);
+    ASSERT_EQ(plain.status, 1);
+    for (const char* value : {"0", "1", "2", "9", "x", "3x", "-3", ""}) {
+        ::setenv("DORMISCOPE_REASON_FD", value, 1);
+        const auto run = runProgram(arguments);
+        ::unsetenv("DORMISCOPE_REASON_FD");
+        EXPECT_EQ(run.status, 1) << value;
+        EXPECT_EQ(run.output, "") << value;
+        EXPECT_EQ(run.errors, plain.errors) << value;
     }
 }
 

@@ -157,6 +157,31 @@ TEST(DashboardLines, RightNowAndStatus) {
     EXPECT_TRUE(shown.day);
 }
 
+// The dashboard tells why a read failed as the menu does: only while the status says it failed.
+TEST(DashboardLines, TheReasonOfAFailedReadOnlyWhileItHasFailed) {
+    const std::string reason = "No journal found in /var/log/journal";
+    const LogReport kept{readAt, {quiet(0)}};
+    struct Case {
+        const char* title;
+        ReportState report;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"first read failed", ReportState::failed(std::nullopt), true},
+        {"failed with a previous report", ReportState::failed(kept), true},
+        {"next read running", ReportState::reading(kept), false},
+        {"report loaded", ReportState::loaded(kept), false},
+    };
+    for (const auto& c : cases) {
+        const DashboardLines shown(live(), c.report, 0, readAt + 300, berlin, american, reason);
+        EXPECT_EQ(shown.statusReason, c.shown ? std::optional(reason) : std::nullopt) << c.title;
+    }
+    EXPECT_EQ(DashboardLines(live(), ReportState::failed(kept), 0, readAt + 300, berlin, american,
+                             "Cannot\x1B[2J read")
+                  .statusReason,
+              "Cannot\uFFFD[2J read");
+}
+
 TEST(DashboardLines, SelectedWindow) {
     const std::vector<NightSummary> threeDays = {quiet(0), quiet(1), quiet(2)};
     constexpr auto lowest = std::numeric_limits<std::int64_t>::min();

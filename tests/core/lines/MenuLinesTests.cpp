@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/lines/MenuLines.h"
+#include "DormiscopeCore/lines/StatusReason.h"
 
 using namespace DormiscopeCore;
 
@@ -116,6 +117,44 @@ TEST(MenuLines, StatusAndDayFollowTheReportShown) {
         if (lines.day) {
             EXPECT_EQ(lines.day->totals.asleep, "10h 00m") << c.title;
         }
+    }
+}
+
+// Why the read failed stands beside the status only while the status says it failed. It is outside
+// text: shown safe, without the spaces and line ends around it, and cut where it runs long.
+TEST(MenuLines, TheReasonOfAFailedReadOnlyWhileItHasFailed) {
+    const std::string journal = "No journal found in /var/log/journal";
+    const std::string longest(StatusReason::maxCharacters, 'a');
+    std::string tooLong;
+    for (std::size_t i = 0; i <= StatusReason::maxCharacters; ++i) tooLong += "\u00E9";
+    const std::string cut = tooLong.substr(0, 2 * StatusReason::maxCharacters) + "\u2026";
+    struct Case {
+        const char* title;
+        ReportState report;
+        std::string reason;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {"first read failed", ReportState::failed(std::nullopt), journal, journal},
+        {"failed with a previous report", ReportState::failed(twoDays), journal, journal},
+        {"failed without a reason", ReportState::failed(std::nullopt), "", std::nullopt},
+        {"only spaces and line ends", ReportState::failed(std::nullopt), " \n\t", std::nullopt},
+        {"next read running", ReportState::reading(std::nullopt), journal, std::nullopt},
+        {"running with a previous report", ReportState::reading(twoDays), journal, std::nullopt},
+        {"report loaded", ReportState::loaded(twoDays), journal, std::nullopt},
+        {"nothing read yet", ReportState::noReport(), journal, std::nullopt},
+        {"line ends around it", ReportState::failed(std::nullopt), "\n " + journal + "\r\n",
+         journal},
+        {"characters that disguise it", ReportState::failed(std::nullopt),
+         "Cannot\x1B[2J read\u202E the\njournal", "Cannot\uFFFD[2J read\uFFFD the\uFFFDjournal"},
+        {"as long as is shown", ReportState::failed(std::nullopt), longest, longest},
+        {"one character longer, each of two bytes", ReportState::failed(std::nullopt), tooLong,
+         cut},
+    };
+    for (const auto& c : cases) {
+        const MenuLines lines(live(std::nullopt), c.report, fiveMinutesLater, berlin, american,
+                              c.reason);
+        EXPECT_EQ(lines.statusReason, c.shown) << c.title;
     }
 }
 

@@ -1,12 +1,15 @@
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/model/MenuModel.h"
+#include "DormiscopeCore/report/HelperProtocol.h"
 #include "ManualQueue.h"
 
 using namespace DormiscopeCore;
@@ -52,6 +55,7 @@ public:
         changed_.wait(lock, [&] { return outcome_.has_value(); });
         auto outcome = std::move(*outcome_);
         outcome_.reset();
+        if (const auto failure = std::exchange(failure_, nullptr)) std::rethrow_exception(failure);
         if (!outcome) throw std::runtime_error("the helper failed");
         return std::move(*outcome);
     }
@@ -61,9 +65,17 @@ public:
         outcome_ = std::move(report);
         changed_.notify_all();
     }
+    /// Ends the running read with `failure`.
+    void fail(std::exception_ptr failure) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::move(failure);
+        outcome_ = std::optional<LogReport>();
+        changed_.notify_all();
+    }
 
 private:
     std::optional<std::optional<LogReport>> outcome_;
+    std::exception_ptr failure_;
 };
 
 /// Live assertion reads on their worker threads: each answers the assertions the test set last,
@@ -142,6 +154,14 @@ protected:
     void finishRead(std::optional<LogReport> report) {
         ASSERT_TRUE(model->readTask());
         pending->finish(std::move(report));
+        ASSERT_TRUE(queue->runNext());
+        EXPECT_FALSE(model->readTask());
+    }
+
+    /// Lets the running log read fail with `failure` and the model take it in.
+    void failRead(std::exception_ptr failure) {
+        ASSERT_TRUE(model->readTask());
+        pending->fail(std::move(failure));
         ASSERT_TRUE(queue->runNext());
         EXPECT_FALSE(model->readTask());
     }
@@ -339,6 +359,43 @@ TEST_F(MenuModelTest, AFailedReadKeepsTheReportAndTheDay) {
     EXPECT_EQ(model->dayIndex(), 2);
     EXPECT_EQ(notified[Property::dayIndex], 0);
     EXPECT_EQ(model->dashboard().pickerLabel.substr(0, 12), "24 hours to ");
+}
+
+// Why a read failed, as the helper passed it on from its power-log command, shows while the read
+// has failed: not once the next read runs, nor after a read that succeeds or fails without one.
+TEST_F(MenuModelTest, ShowsWhyTheLastReadFailedWhileItHasFailed) {
+    const auto told = std::make_exception_ptr(
+        LogReport::HelperFailed(1, "CommandFailed(status: 1)", "No journal found"));
+    const auto shown = [this] {
+        const auto menu = model->lines().statusReason;
+        EXPECT_EQ(model->dashboard().statusReason, menu);
+        return menu;
+    };
+    const auto readAgain = [this] {
+        model->refreshNow();
+        finishLiveRead();
+    };
+    model->start();
+    finishLiveRead();
+    failRead(told);
+    EXPECT_EQ(shown(), "No journal found");
+
+    readAgain();
+    EXPECT_EQ(shown(), std::nullopt);
+    failRead(std::make_exception_ptr(LogReport::HelperFailed(1, "CommandFailed(status: 1)")));
+    EXPECT_EQ(model->lines().status, "Could not read the power log");
+    EXPECT_EQ(shown(), std::nullopt);
+
+    readAgain();
+    failRead(told);
+    EXPECT_EQ(shown(), "No journal found");
+    readAgain();
+    finishRead(reportWithDays(1));
+    EXPECT_EQ(shown(), std::nullopt);
+    // With the report kept after a failure.
+    readAgain();
+    failRead(told);
+    EXPECT_EQ(shown(), "No journal found");
 }
 
 TEST_F(MenuModelTest, DaySteppingStaysWithinTheReport) {

@@ -44,12 +44,19 @@ TEST(HelperProtocol, HelperOutputForEachOutcome) {
         LogReport::helperOutput([]() -> LogReport { throw PowerLogReader::CommandFailed(1); });
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.json, R"json({"error":"CommandFailed(status: 1)"})json");
+    // The command's own words on why, beside the error; only a failed command has them.
+    const auto told = LogReport::helperOutput(
+        []() -> LogReport { throw PowerLogReader::CommandFailed(1, "No journal found"); });
+    EXPECT_EQ(told.status, 1);
+    EXPECT_EQ(told.json,
+              R"json({"error":"CommandFailed(status: 1)","reason":"No journal found"})json");
 
     const auto launch = LogReport::helperOutput(
         []() -> LogReport { throw std::system_error(ENOENT, std::generic_category(), "launch"); });
     EXPECT_EQ(launch.status, 1);
     EXPECT_EQ(LogReport::Envelope::decode(launch.json).error,
               std::system_error(ENOENT, std::generic_category(), "launch").what());
+    EXPECT_FALSE(LogReport::Envelope::decode(launch.json).reason);
 
     const auto unencodable = LogReport::helperOutput([] {
         auto report = oneDay();
@@ -65,6 +72,7 @@ TEST(HelperProtocol, HelperOutputForEachOutcome) {
 TEST_F(RunHelper, TurnsEveryOutcomeIntoAReportOrAnError) {
     const auto report = LogReport::Envelope{oneDay(), std::nullopt}.encode();
     const auto errorEnvelope = LogReport::Envelope{std::nullopt, "boom"}.encode();
+    const auto reasonEnvelope = LogReport::Envelope{std::nullopt, "boom", "why"}.encode();
 
     EXPECT_EQ(run("cat \"$0\"", report).days.size(), 1u);
 
@@ -82,6 +90,11 @@ TEST_F(RunHelper, TurnsEveryOutcomeIntoAReportOrAnError) {
         {"killed by a signal", "cat \"$0\"; kill -KILL $$", report, {9, ""}},
         {"empty object, status 0", "cat \"$0\"", "{}", {0, ""}},
         {"error envelope, status 0", "cat \"$0\"", errorEnvelope, {0, "boom"}},
+        {"error envelope with a reason", "cat \"$0\"; exit 1", reasonEnvelope, {1, "boom", "why"}},
+        {"error envelope with a null reason",
+         "cat \"$0\"; exit 1",
+         R"json({"error":"boom","reason":null})json",
+         {1, "boom"}},
     };
     for (const auto& failure : failures) {
         try {

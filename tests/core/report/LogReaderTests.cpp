@@ -61,6 +61,32 @@ TEST(LogReader, FailuresReachTheCaller) {
     }
 }
 
+// A command that fails may say why on a descriptor its environment names, as the journal program
+// does; the spaces and line ends around its words are dropped, and the error's text stays the
+// status alone.
+TEST(LogReader, AFailedCommandTellsWhyOnItsOwnDescriptor) {
+    struct Case {
+        const char* script;
+        PowerLogReader::CommandFailed expected;
+    };
+    const Case cases[] = {
+        {"printf ' Cannot read the journal.\\n' >&\"$DORMISCOPE_REASON_FD\"; exit 1",
+         {1, "Cannot read the journal."}},
+        {"echo only on standard error >&2; exit 2", PowerLogReader::CommandFailed(2)},
+        {"printf ' \\n' >&\"$DORMISCOPE_REASON_FD\"; exit 3", PowerLogReader::CommandFailed(3)},
+    };
+    for (const auto& c : cases) {
+        try {
+            runShell(c.script);
+            ADD_FAILURE() << c.script << ": no error";
+        } catch (const PowerLogReader::CommandFailed& error) {
+            EXPECT_EQ(error, c.expected) << c.script;
+            EXPECT_EQ(error.what(),
+                      "CommandFailed(status: " + std::to_string(c.expected.status) + ")");
+        }
+    }
+}
+
 using LogReaderLimits = TemporaryFolder;
 
 // A command that would keep the read waiting for ever, or fill memory, is ended with everything it

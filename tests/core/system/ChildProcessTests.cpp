@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,37 @@ TEST(ChildProcess, RunsInAProcessGroupOfItsOwn) {
     const auto lineEnd = output.find('\n');
     ASSERT_NE(lineEnd, std::string_view::npos) << output;
     EXPECT_EQ(output.substr(0, lineEnd + 1), output.substr(lineEnd + 1));
+}
+
+// The note's descriptor is named in the child's environment, whatever that held before; what the
+// child writes there comes back after its exit, the first bytes of it when it writes more, and a
+// child that writes far more than that is not held up by it.
+TEST(ChildProcess, HandsBackWhatTheChildWroteToItsNote) {
+    struct Case {
+        const char* title;
+        std::string script;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a few words", "printf 'the journal is out of reach' >&\"$WHY_FD\"",
+         "the journal is out of reach"},
+        {"nothing", "true", ""},
+        {"more than fits", "head -c 1048576 /dev/zero | tr '\\0' x >&\"$WHY_FD\"",
+         std::string(32, 'x')},
+    };
+    ::setenv("WHY_FD", "1", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto run = runChild(
+            "/bin/sh",
+            {"-c",
+             "echo \"$WHY_FD\"; tr '\\0' '\\n' </proc/$$/environ | grep -c ^WHY_FD=; " + c.script},
+            {}, {}, ChildNote{"WHY_FD", 32});
+        // Named once, in place of what the variable held.
+        EXPECT_EQ(run.output, "3\n1\n");
+        EXPECT_EQ(run.note, c.note);
+    }
+    ::unsetenv("WHY_FD");
 }
 
 using ChildLimitsTest = TemporaryFolder;
