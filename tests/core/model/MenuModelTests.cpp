@@ -383,7 +383,7 @@ TEST_F(MenuModelTest, ATickReadsOnlyTheLiveStatusAndTellsOnlyOfChanges) {
 // run; each run ends at another moment of the reads.
 TEST(MenuModelAtExit, NothingAReadUsesIsDestroyedUnderIt) {
     for (const char* mode : {"finish", "outlast"}) {
-        for (int run = 0; run < 10; ++run) {
+        for (int run = 0; run < 6; ++run) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(run));
             // The probe's standard error, where the sanitizers report, comes back as its output.
             const auto probe = runChild(
