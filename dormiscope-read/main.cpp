@@ -2,7 +2,8 @@
 // (the report, or an error) on standard output, without a trailing newline. Exits 0 with a
 // report, 1 otherwise. Takes no arguments, reads no environment and writes nothing to standard
 // error. Told to end by SIGTERM, SIGINT or SIGHUP, it ends its power-log command first, then
-// itself by that signal, printing nothing.
+// itself by that signal, printing nothing; the application has it sent SIGTERM should the
+// application die. The command itself is killed should the helper die.
 
 #include <cerrno>
 #include <csignal>

@@ -56,13 +56,15 @@ struct ChildStopped : std::runtime_error {
 /// its default action. Reads the pipe while waiting for the exit, so a child whose output exceeds
 /// the pipe's buffer never blocks.
 ///
-/// The child gets `limits.parentDeathSignal` should this process die while it runs: it never
-/// outlives the thread that runs it, which waits until it is collected.
+/// The child gets `limits.parentDeathSignal` should this process die while it runs. (The system
+/// sends it when the thread that started the child ends; that thread is the caller's, which this
+/// blocks until the child is collected.)
 ///
 /// The output is read to its end. Once the child has exited, what it wrote is all in the pipe: that
-/// is read whatever it takes, then what else comes for a short grace, and no longer: something the
-/// child left behind that holds the output open (in a session of its own, beyond its group) does
-/// not hold up the run, and what it writes later is not the child's output.
+/// is read whatever it takes, then what else comes for a short grace, and no longer. Something the
+/// child left behind that holds the output open does not hold up the run: what is left of the
+/// child's group is then killed, and what holds the output from a session of its own is no longer
+/// read.
 ///
 /// A child that passes a limit, or that is to end (`endChildren`), is ended with its group:
 /// SIGTERM, then SIGKILL once the child has exited or the grace has passed, so that nothing it
