@@ -107,7 +107,9 @@ TEST_F(ChildLimitsTest, ReadsAnExitedChildsOutputWithoutWaitingForWhatHoldsItOpe
             for (const pid_t pid : holders) ::kill(pid, SIGKILL);
         }
         ASSERT_EQ(holders.size(), 1u);
-        EXPECT_EQ(waitUntilEnded(holders, 10s), std::vector<pid_t>{});
+        const auto left = waitUntilEnded(holders, 10s);
+        EXPECT_EQ(left, std::vector<pid_t>{});
+        for (const pid_t pid : left) ::kill(pid, SIGKILL);
         ASSERT_TRUE(run);
         EXPECT_EQ(run->status, c.status);
         ASSERT_EQ(run->output.view().size(), c.output.size());
