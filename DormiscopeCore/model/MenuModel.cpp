@@ -44,6 +44,8 @@ void startRead(std::function<void()> read) {
     try {
         std::thread([read = std::move(read), done]() mutable {
             read();
+            // What the read holds (copies of the system reads and the executor) goes while it is
+            // still counted.
             read = nullptr;
             done();
         }).detach();
