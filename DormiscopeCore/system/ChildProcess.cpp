@@ -341,8 +341,6 @@ ChildOutput runChild(const std::filesystem::path& executable,
     }
 
     ByteBuffer buffer;
-    // The last read may take a whole room beyond the limit before the limit is seen.
-    if (limits.outputBytes) buffer.reserve(*limits.outputBytes + readRoom);
 
     int pipeEnds[2];
     // Close-on-exec, so that no other child started meanwhile inherits the pipe and keeps it open.
@@ -362,6 +360,8 @@ ChildOutput runChild(const std::filesystem::path& executable,
     writeEnd.reset();
     Run run(pid, path, limits);
     const Descriptor exitWatch(watchExit(pid));
+    // The last read may take a whole room beyond the limit before the limit is seen.
+    if (limits.outputBytes) buffer.reserve(*limits.outputBytes + readRoom);
 
     // A run that fails hands over an empty output before its bytes go.
     struct LetGo {
