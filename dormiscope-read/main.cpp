@@ -3,8 +3,9 @@
 // report, 1 otherwise. Takes no arguments, reads no environment and writes nothing to standard
 // error. The power-log command may say why it failed on a descriptor the helper gives it (named
 // by DORMISCOPE_REASON_FD in its environment); the error envelope carries that as its "reason".
-// Told to end by SIGTERM, SIGINT or SIGHUP, it ends its power-log command first, then
-// itself by that signal, printing nothing.
+// Told to end by SIGTERM, SIGINT or SIGHUP, it ends its power-log command first, then itself by
+// that signal, printing nothing; the application has it sent SIGTERM should the application die.
+// The command itself is killed should the helper die.
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,11 @@
 #include "DormiscopeCore/model/MenuModel.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,6 +26,48 @@ std::string failureReason(const ReportRefresh::Outcome& outcome) {
         return failed.reason;
     } catch (...) {
         return {};
+    }
+}
+
+/// The reads of every model of this process that have not ended. Never destroyed, since a read may
+/// end while the program does.
+struct ReadsInFlight {
+    std::mutex mutex;
+    std::condition_variable noneLeft;
+    int count = 0;
+};
+
+ReadsInFlight& readsInFlight() {
+    static auto* const shared = new ReadsInFlight;
+    return *shared;
+}
+
+/// Runs `read` on a thread of its own, counted among the reads in flight until what it holds is
+/// released.
+void startRead(std::function<void()> read) {
+    ReadsInFlight& shared = readsInFlight();
+    {
+        const std::lock_guard lock(shared.mutex);
+        ++shared.count;
+    }
+    const auto done = [&shared] {
+        {
+            const std::lock_guard lock(shared.mutex);
+            --shared.count;
+        }
+        shared.noneLeft.notify_all();
+    };
+    try {
+        std::thread([read = std::move(read), done]() mutable {
+            read();
+            // What the read holds (copies of the system reads and the executor) goes while it is
+            // still counted.
+            read = nullptr;
+            done();
+        }).detach();
+    } catch (...) {
+        done();
+        throw;
     }
 }
 
@@ -100,9 +146,9 @@ void MenuModel::readLiveStatus() {
     liveReading_ = true;
     // Like the log read's worker, it holds copies of what it calls, never the model, which may be
     // gone when the read ends.
-    std::thread([model = weak_from_this(), assertionsByProcess = reads_.assertionsByProcess,
-                 powerPreferences = reads_.powerPreferences, powerSource = reads_.powerSource,
-                 mainThread = mainThread_] {
+    startRead([model = weak_from_this(), assertionsByProcess = reads_.assertionsByProcess,
+               powerPreferences = reads_.powerPreferences, powerSource = reads_.powerSource,
+               mainThread = mainThread_] {
         // In this order: assertions, preferences, power source.
         auto assertions = assertionsByProcess();
         auto preferences = powerPreferences();
@@ -111,7 +157,7 @@ void MenuModel::readLiveStatus() {
         mainThread([model, live = std::move(live)]() mutable {
             if (const auto self = model.lock()) self->finishLiveRead(std::move(live));
         });
-    }).detach();
+    });
 }
 
 void MenuModel::finishLiveRead(LiveStatus live) {
@@ -138,7 +184,7 @@ void MenuModel::loadReport() {
     // The worker holds copies of the read and the executor, never the model itself: the model may
     // be gone (the application quit) before the read ends. Only the main thread looks the model
     // up, so it is never released on the worker either.
-    std::thread([model = weak_from_this(), readLog = reads_.readLog, mainThread = mainThread_] {
+    startRead([model = weak_from_this(), readLog = reads_.readLog, mainThread = mainThread_] {
         ReportRefresh::Outcome outcome;
         try {
             outcome = readLog();
@@ -148,7 +194,7 @@ void MenuModel::loadReport() {
         mainThread([model, outcome = std::move(outcome)]() mutable {
             if (const auto self = model.lock()) self->finishRead(std::move(outcome));
         });
-    }).detach();
+    });
 }
 
 void MenuModel::finishRead(ReportRefresh::Outcome outcome) {
@@ -182,6 +228,18 @@ void MenuModel::notify(Property property) {
         if (entry.first == property) toTell.push_back(entry.second);
     }
     for (const auto& observer : toTell) observer();
+}
+
+bool MenuModel::waitForReads(std::chrono::milliseconds timeout) {
+    ReadsInFlight& shared = readsInFlight();
+    std::unique_lock lock(shared.mutex);
+    return shared.noneLeft.wait_for(lock, timeout, [&shared] { return shared.count == 0; });
+}
+
+int MenuModel::waitForReadsAtExit(int status, std::chrono::milliseconds timeout) {
+    if (waitForReads(timeout)) return status;
+    std::fflush(nullptr);
+    std::quick_exit(status);
 }
 
 }  // namespace DormiscopeCore

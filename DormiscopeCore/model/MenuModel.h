@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,7 +32,9 @@ using MainExecutor = std::function<void(std::function<void()>)>;
 /// outcomes come back through the main executor. At most one live read and one log read run at
 /// a time; a trigger that finds a live read still running starts one more when it ends, and the
 /// status shown stays until then. Nothing cancels a read; a model released while one runs is not
-/// kept alive by it, and the read's outcome is then dropped.
+/// kept alive by it, and the read's outcome is then dropped. A read holds copies of the system
+/// reads it calls, which may use static objects of the program (the system's own do): a program
+/// that ends while reads run waits for them (`waitForReadsAtExit`).
 class MenuModel : public std::enable_shared_from_this<MenuModel> {
 public:
     /// The stored properties that observers can follow.
@@ -76,6 +79,15 @@ public:
     /// finished read.
     ObserverId observe(Property property, std::function<void()> observer);
     void removeObserver(ObserverId id);
+
+    /// Waits until no read that a model of this process started runs any more, its copies of the
+    /// system reads released, at most `timeout`. Returns whether none runs. Any thread.
+    static bool waitForReads(std::chrono::milliseconds timeout);
+    /// For a program that ends, before it returns from `main`: waits for the reads as
+    /// `waitForReads` does, and returns `status`. When a read still runs then, it ends the program
+    /// at once with `status` instead (`std::quick_exit`, after flushing the C streams), so that the
+    /// static objects the read may use are never destroyed under it.
+    static int waitForReadsAtExit(int status, std::chrono::milliseconds timeout);
 
 private:
     MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale, MainExecutor mainThread);

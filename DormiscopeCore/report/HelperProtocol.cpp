@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <csignal>
 #include <exception>
 #include <limits>
 #include <map>
@@ -467,6 +468,7 @@ const ChildLimits LogReport::helperLimits{
     .time = 2 * *PowerLogReader::commandLimits.time,
     .outputBytes = std::size_t{256} << 20,
     .grace = PowerLogReader::commandLimits.grace + std::chrono::seconds(3),
+    .parentDeathSignal = SIGTERM,
 };
 
 LogReport::HelperOutput LogReport::helperOutput(const std::function<LogReport()>& read) {

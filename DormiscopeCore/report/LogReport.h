@@ -60,7 +60,8 @@ struct LogReport {
     /// Time: twice the command's, which leaves the helper as long again for its analysis of at
     /// most 2 GiB of log. Output: 256 MiB, where a week's report takes a few megabytes at most.
     /// Grace: longer than the helper's grace for its command, so that a helper told to end ends its
-    /// command first.
+    /// command first. Should the application die, the helper gets SIGTERM, on which it ends its
+    /// command's whole group, then itself.
     static const ChildLimits helperLimits;
 
     /// Runs `read` and turns its outcome into the helper's output: status 0 with a report

@@ -57,7 +57,8 @@ struct CommandStopped : std::runtime_error {
 /// log in seconds; the journal program reads a damaged journal entry by entry, which took 6.5 s
 /// for three million entries, and a journal may hold several times that on a disk many times
 /// slower. Output: 2 GiB, far above any real log. Grace: the commands hold nothing that needs
-/// more than a moment to put away.
+/// more than a moment to put away. Should the helper die while the command runs, the command is
+/// killed (SIGKILL): nobody would be left to hold it to these limits.
 inline constexpr ChildLimits commandLimits{
     .time = std::chrono::minutes(5),
     .outputBytes = std::size_t{2} << 30,

@@ -10,8 +10,11 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -30,8 +33,14 @@ using std::chrono::milliseconds;
 /// How much of the output one read takes at the most.
 constexpr std::size_t readRoom = 1 << 20;
 
-/// The longest nap while waiting for a child that has closed its output to exit.
+/// The longest nap while waiting for a child that has closed its output to exit, where the system
+/// cannot wake us at its exit.
 constexpr milliseconds longestPause{50};
+
+/// How long the output is read after the child has exited, once what the child wrote is read:
+/// enough for what it started to write its last lines and close the output, short enough that
+/// nothing that keeps the output open holds up the run noticeably.
+constexpr milliseconds exitGrace{250};
 
 [[noreturn]] void fail(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -58,16 +67,22 @@ private:
 /// The number a child finds its note descriptor at: the first after the standard three.
 constexpr int noteDescriptor = 3;
 
-/// A memory file for a child's note. Close-on-exec and numbered above `noteDescriptor`, so that
-/// setting up a child's descriptors moves nothing it still needs.
+/// `file` moved above `noteDescriptor`, close-on-exec, so that handing a child its note replaces
+/// nothing the child still needs; `file` itself is closed.
+int aboveNote(int file) {
+    if (file > noteDescriptor) return file;
+    const int moved = ::fcntl(file, F_DUPFD_CLOEXEC, noteDescriptor + 1);
+    const int error = errno;
+    ::close(file);
+    if (moved < 0) fail(error, "fcntl");
+    return moved;
+}
+
+/// A memory file for a child's note, close-on-exec and numbered above `noteDescriptor`.
 int makeNoteFile() {
     const int made = ::memfd_create("dormiscope-child-note", MFD_CLOEXEC);
     if (made < 0) fail(errno, "memfd_create");
-    const int file = ::fcntl(made, F_DUPFD_CLOEXEC, noteDescriptor + 1);
-    const int error = errno;
-    ::close(made);
-    if (file < 0) fail(error, "fcntl");
-    return file;
+    return aboveNote(made);
 }
 
 /// The first `size` bytes of what a child wrote to its note file.
@@ -87,22 +102,112 @@ std::string readNote(int file, std::size_t size) {
     return note;
 }
 
-/// Releases the spawn file actions and attributes when they go out of scope.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
+/// What the child does between fork and exec, all of it made before the fork: the child of a
+/// process with other threads may only make calls that are safe in a signal handler.
+struct ChildSetup {
+    const char* path;
+    char* const* argv;
+    /// The pipe's write end, which becomes the child's standard output.
+    int output;
+    /// Where the child writes the error number when it cannot become the program.
+    int failures;
+    /// The note file, which becomes the child's `noteDescriptor`; -1 when it has none.
+    int note;
+    /// The child's environment, ended by a null pointer.
+    char* const* environment;
+    int parentDeathSignal;
+    /// This process, the child's parent.
+    pid_t parent;
 };
+
+/// Runs in the child after the fork: sets it up and execs the program, or reports why not and
+/// exits.
+[[noreturn]] void becomeChild(const ChildSetup& setup) {
+    // Every signal is blocked since before the fork, so that no handler of this process runs in
+    // the child (it could write to this process's pipes). The handlers go back to their default,
+    // and SIGTERM too when it is ignored, so that the child can be asked to end; other ignored
+    // signals stay ignored, as across an exec.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN && signal != SIGTERM) continue;
+        ::sigaction(signal, &byDefault, nullptr);
+    }
+    bool ready = ::prctl(PR_SET_PDEATHSIG, setup.parentDeathSignal) == 0;
+    // A parent that died before the signal was set sends none: the child has been handed to
+    // another process then, and ends at once.
+    if (ready && ::getppid() != setup.parent) ::_exit(127);
+    ready = ready && ::setpgid(0, 0) == 0;
+    ready = ready && ::dup2(setup.output, STDOUT_FILENO) == STDOUT_FILENO;
+    // dup2 onto itself keeps close-on-exec.
+    if (ready && setup.output == STDOUT_FILENO) ready = ::fcntl(STDOUT_FILENO, F_SETFD, 0) == 0;
+    if (ready) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ready = null >= 0 && ::dup2(null, STDERR_FILENO) == STDERR_FILENO;
+        if (null > STDERR_FILENO) ::close(null);
+    }
+    // The note file lies above `noteDescriptor`, so the copy is a new descriptor, kept at exec.
+    if (ready && setup.note >= 0) ready = ::dup2(setup.note, noteDescriptor) == noteDescriptor;
+    sigset_t none;
+    sigemptyset(&none);
+    if (ready && ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0) {
+        ::execve(setup.path, setup.argv, setup.environment);
+    }
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(setup.failures, &error, sizeof error);
+    ::_exit(127);
+}
+
+/// Starts `path` with `argv` and `environment` (each ended by a null pointer), its standard output
+/// on `output` and, unless it is -1, `note` as its `noteDescriptor`, and gives
+/// its pid once it runs the program. Throws std::system_error when it cannot, with the child
+/// collected.
+pid_t startChild(const std::string& path, char* const* argv, int output, int note,
+                 char* const* environment, int parentDeathSignal) {
+    int failureEnds[2];
+    if (::pipe2(failureEnds, O_CLOEXEC) != 0) fail(errno, "pipe");
+    Descriptor failures(failureEnds[0]);
+    Descriptor failuresWriteEnd(aboveNote(failureEnds[1]));
+    const ChildSetup setup{
+        .path = path.c_str(),
+        .argv = argv,
+        .output = output,
+        .failures = failuresWriteEnd.get(),
+        .note = note,
+        .environment = environment,
+        .parentDeathSignal = parentDeathSignal,
+        .parent = ::getpid(),
+    };
+
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0) becomeChild(setup);
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0) fail(forkError, "Could not launch " + path);
+
+    failuresWriteEnd.reset();
+    // The pipe closes at the exec, or brings the error number first.
+    int error = 0;
+    ssize_t count;
+    while ((count = ::read(failures.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (count == 0) return pid;
+    int waitStatus = 0;
+    while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    fail(count == sizeof error ? error : EIO, "Could not launch " + path);
+}
+
+/// A descriptor that turns readable once the child has exited, or -1 where the system makes none.
+int watchExit(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 // What every run of this process shares. Lock-free atomics, so that `endChildren` may use them in
 // a signal handler, and never destroyed, since a detached thread may still run a child while the
@@ -181,23 +286,21 @@ std::int32_t collect(pid_t pid, const std::string& path) {
     return WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
 }
 
-/// Sleeps at most `pause`, and no longer once the children are to end.
-void nap(milliseconds pause) {
-    pollfd wake{wakeReadEnd(), POLLIN, 0};
-    ::poll(&wake, 1, static_cast<int>(pause.count()));
-}
-
 /// One child of `runChild`: its pid, which also numbers its process group, and its limits, the
-/// time counted from its start.
+/// time counted from its start. A child not yet collected when this goes is ended with its group.
 class Run {
 public:
     Run(pid_t pid, std::string path, const ChildLimits& limits)
         : pid_(pid), path_(std::move(path)), limits_(limits) {
         if (limits.time) deadline_ = Clock::now() + *limits.time;
     }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run() {
+        if (!collected_) endGroup();
+    }
 
-    /// How long a wait for the child's output may last, in milliseconds: until the deadline, or
-    /// -1 without one.
+    /// How long a wait may last, in milliseconds: until the deadline, or -1 without one.
     int timeout() const {
         if (!deadline_) return -1;
         const auto left = std::chrono::ceil<milliseconds>(*deadline_ - Clock::now()).count();
@@ -206,8 +309,20 @@ public:
 
     bool pastDeadline() const { return deadline_ && Clock::now() >= *deadline_; }
 
+    bool hasExited() const { return DormiscopeCore::hasExited(pid_); }
+
+    /// Kills what is left of the exited child's group, as its end at a limit does once the child
+    /// has exited.
+    void endRestOfGroup() const { ::killpg(pid_, SIGKILL); }
+
+    /// Collects the exited child.
+    std::int32_t collect() {
+        collected_ = true;
+        return DormiscopeCore::collect(pid_, path_);
+    }
+
     /// Ends the child's group and throws ChildStopped with `reason`.
-    [[noreturn]] void stop(ChildStopped::Reason reason) const {
+    [[noreturn]] void stop(ChildStopped::Reason reason) {
         endGroup();
         std::string limit;
         if (reason == ChildStopped::Reason::timeLimit) limit = describe(*limits_.time);
@@ -220,36 +335,25 @@ public:
     }
 
     /// Ends the child's group and throws the system's error `error`.
-    [[noreturn]] void fail(int error, const std::string& what) const {
+    [[noreturn]] void fail(int error, const std::string& what) {
         endGroup();
         DormiscopeCore::fail(error, what);
-    }
-
-    /// Waits for the child that has closed its output to exit, as long as its time limit lets it,
-    /// and collects it.
-    std::int32_t waitForExit() const {
-        // It nearly always exits at once: the naps start short.
-        for (milliseconds pause{1}; !hasExited(pid_); pause = std::min(2 * pause, longestPause)) {
-            if (ending.load()) stop(ChildStopped::Reason::ended);
-            if (pastDeadline()) stop(ChildStopped::Reason::timeLimit);
-            nap(deadline_ ? std::min(pause, milliseconds(timeout())) : pause);
-        }
-        return collect(pid_, path_);
     }
 
 private:
     /// SIGTERM to the whole group; SIGKILL once the child has exited or its grace has passed,
     /// for what it started in its group, which may outlive it; then the child is collected.
-    void endGroup() const {
+    void endGroup() {
+        collected_ = true;
         ::killpg(pid_, SIGTERM);
         const auto graceEnd = Clock::now() + limits_.grace;
-        for (milliseconds pause{1}; !hasExited(pid_) && Clock::now() < graceEnd;
+        for (milliseconds pause{1}; !hasExited() && Clock::now() < graceEnd;
              pause = std::min(2 * pause, longestPause)) {
             std::this_thread::sleep_for(std::min<Clock::duration>(pause, graceEnd - Clock::now()));
         }
         ::killpg(pid_, SIGKILL);
         try {
-            collect(pid_, path_);
+            DormiscopeCore::collect(pid_, path_);
         } catch (const std::system_error&) {
             // Collected elsewhere already: nothing is left to end.
         }
@@ -259,7 +363,15 @@ private:
     std::string path_;
     ChildLimits limits_;
     std::optional<Clock::time_point> deadline_;
+    bool collected_ = false;
 };
+
+/// The shorter of two waits in milliseconds, where -1 is none.
+int shorter(int wait, int other) {
+    if (wait < 0) return other;
+    if (other < 0) return wait;
+    return std::min(wait, other);
+}
 
 }  // namespace
 
@@ -278,6 +390,8 @@ ChildOutput runChild(const std::filesystem::path& executable,
                            path + " was not started: the program that would run it is ending");
     }
 
+    ByteBuffer buffer;
+
     int pipeEnds[2];
     // Close-on-exec, so that no other child started meanwhile inherits the pipe and keeps it open.
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) fail(errno, "pipe");
@@ -287,31 +401,7 @@ ChildOutput runChild(const std::filesystem::path& executable,
     // wish: the system may cap it, and the default pipe works as well.
     ::fcntl(readEnd.get(), F_SETPIPE_SZ, 1 << 20);
 
-    SpawnSetup setup;
-    int error = posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
-    if (error == 0) {
-        error = posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null",
-                                                 O_WRONLY, 0);
-    }
     const Descriptor noteFile(note ? makeNoteFile() : -1);
-    if (error == 0 && note) {
-        error = posix_spawn_file_actions_adddup2(&setup.actions, noteFile.get(), noteDescriptor);
-    }
-    if (error != 0) fail(error, "posix_spawn_file_actions");
-    // A process group of its own, so that ending the child reaches what it starts too; and
-    // SIGTERM at its default action and unblocked, whatever this thread inherited, so that the
-    // child can be asked to end.
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    sigset_t terminate;
-    sigemptyset(&terminate);
-    sigaddset(&terminate, SIGTERM);
-    error = posix_spawnattr_setflags(
-        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (error == 0) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
-    if (error == 0) error = posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
-    if (error == 0) error = posix_spawnattr_setsigdefault(&setup.attributes, &terminate);
-    if (error != 0) fail(error, "posix_spawnattr");
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -331,16 +421,14 @@ ChildOutput runChild(const std::filesystem::path& executable,
         environment.push_back(nullptr);
     }
 
-    pid_t pid = 0;
-    error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                        note ? environment.data() : environ);
-    if (error != 0) fail(error, "Could not launch " + path);
+    const pid_t pid = startChild(path, argv.data(), writeEnd.get(), noteFile.get(),
+                                 note ? environment.data() : environ, limits.parentDeathSignal);
     writeEnd.reset();
-    const Run run(pid, path, limits);
-
-    ByteBuffer buffer;
+    Run run(pid, path, limits);
+    const Descriptor exitWatch(watchExit(pid));
     // The last read may take a whole room beyond the limit before the limit is seen.
     if (limits.outputBytes) buffer.reserve(*limits.outputBytes + readRoom);
+
     // A run that fails hands over an empty output before its bytes go.
     struct LetGo {
         const std::function<void(std::string_view output)>& onOutput;
@@ -350,35 +438,65 @@ ChildOutput runChild(const std::filesystem::path& executable,
         }
     };
     const LetGo letGo{onOutput};
-    pollfd waits[] = {{readEnd.get(), POLLIN, 0}, {wake, POLLIN, 0}};
-    while (true) {
+    bool outputOpen = true;
+    bool exited = false;
+    Clock::time_point graceEnd;
+    // What was in the pipe when the child was seen to have exited, and is not read yet.
+    int unreadAtExit = 0;
+    // Naps for a system that cannot wake us at the child's exit. It nearly always exits at once
+    // once its output is closed: the naps start short.
+    milliseconds pause{1};
+    while (outputOpen || !exited) {
         if (ending.load()) run.stop(ChildStopped::Reason::ended);
-        const int ready = ::poll(waits, 2, run.timeout());
-        if (ready < 0) {
+        if (run.pastDeadline()) run.stop(ChildStopped::Reason::timeLimit);
+        if (!exited && run.hasExited()) {
+            exited = true;
+            graceEnd = Clock::now() + exitGrace;
+            // All the child wrote is in the pipe now, or read already.
+            if (outputOpen && ::ioctl(readEnd.get(), FIONREAD, &unreadAtExit) != 0) {
+                unreadAtExit = 0;
+            }
+        }
+        int timeout = run.timeout();
+        if (exited) {
+            if (unreadAtExit <= 0 && Clock::now() >= graceEnd) break;
+            const auto left = std::chrono::ceil<milliseconds>(graceEnd - Clock::now()).count();
+            timeout = shorter(timeout, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        } else if (exitWatch.get() < 0) {
+            timeout = shorter(timeout, static_cast<int>(pause.count()));
+            pause = std::min(2 * pause, longestPause);
+        }
+        pollfd waits[] = {{outputOpen ? readEnd.get() : -1, POLLIN, 0},
+                          {wake, POLLIN, 0},
+                          {exited ? -1 : exitWatch.get(), POLLIN, 0}};
+        if (::poll(waits, 3, timeout) < 0) {
             if (errno != EINTR) run.fail(errno, "Could not wait for the output of " + path);
             continue;
         }
-        if (ready == 0 && run.pastDeadline()) run.stop(ChildStopped::Reason::timeLimit);
         if (waits[0].revents == 0) continue;
         const auto room = buffer.spare(readRoom);
         const ssize_t count = ::read(readEnd.get(), room.data(), room.size());
         if (count > 0) {
             buffer.commit(static_cast<std::size_t>(count));
+            if (exited) unreadAtExit = std::max(0, unreadAtExit - static_cast<int>(count));
             if (limits.outputBytes && buffer.view().size() > *limits.outputBytes) {
                 run.stop(ChildStopped::Reason::outputLimit);
             }
             if (onOutput) onOutput(buffer.view());
         } else if (count == 0) {
-            break;
+            outputOpen = false;
         } else if (errno != EINTR) {
             run.fail(errno, "Could not read the output of " + path);
         }
     }
+    // Whatever still holds the output open writes to no one from now on; what the child started in
+    // its group to do so ends with the run.
     readEnd.reset();
+    if (outputOpen) run.endRestOfGroup();
     // The room made ready for a read that never came would stay resident while the output is used.
     buffer.releaseSpare();
     ChildOutput result{std::move(buffer)};
-    result.status = run.waitForExit();
+    result.status = run.collect();
     if (note) result.note = readNote(noteFile.get(), note->maxBytes);
     return result;
 }

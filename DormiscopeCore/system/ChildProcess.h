@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,10 @@ struct ChildLimits {
     std::optional<std::size_t> outputBytes{};
     /// How long the child's process group has after SIGTERM before SIGKILL.
     std::chrono::milliseconds grace{2000};
+    /// The signal the child gets when this process dies while the child runs, which nobody is
+    /// left to end then. SIGKILL by default, so that nothing runs on without the limits above;
+    /// SIGTERM for a child that ends what it started itself on SIGTERM.
+    int parentDeathSignal = SIGKILL;
 };
 
 /// A child was ended before it finished, with its whole process group: it passed one of its
@@ -59,13 +64,23 @@ struct ChildStopped : std::runtime_error {
 
 /// Runs `executable` with `arguments` in a process group of its own, its standard output on a
 /// pipe and its standard error on the null device; it inherits the environment, the working
-/// directory and standard input. Reads the pipe to its end before waiting for the exit, so a
-/// child whose output exceeds the pipe's buffer never blocks.
+/// directory, standard input and the signals this process ignores, but SIGTERM, which it takes at
+/// its default action. Reads the pipe while waiting for the exit, so a child whose output exceeds
+/// the pipe's buffer never blocks.
+///
+/// The child gets `limits.parentDeathSignal` should this process die while it runs. (The system
+/// sends it when the thread that started the child ends; that thread is the caller's, which this
+/// blocks until the child is collected.)
+///
+/// The output is read to its end. Once the child has exited, what it wrote is all in the pipe: that
+/// is read whatever it takes, then what else comes for a short grace, and no longer. Something the
+/// child left behind that holds the output open does not hold up the run: what is left of the
+/// child's group is then killed, and what holds the output from a session of its own is no longer
+/// read.
 ///
 /// A child that passes a limit, or that is to end (`endChildren`), is ended with its group:
 /// SIGTERM, then SIGKILL once the child has exited or the grace has passed, so that nothing it
-/// started in its group outlives it either; it is collected, and ChildStopped is thrown. A child
-/// that leaves something behind holding its output open is ended so at its time limit.
+/// started in its group outlives it either; it is collected, and ChildStopped is thrown.
 ///
 /// With `note`, the child is also given the descriptor that `ChildNote` describes, and what it
 /// wrote there comes back in `ChildOutput::note`.

@@ -195,3 +195,53 @@ TEST_F(HelperProgram, EndsItsCommandWhenToldToEnd) {
         EXPECT_EQ(waitUntilEnded({started[0]}, std::chrono::seconds(10)), std::vector<pid_t>{});
     }
 }
+
+// The power-log command ends with the helper, however the helper ends: also when the helper is
+// killed outright (as the system does when it runs out of memory) and cannot end it, and also a
+// command that ignores SIGTERM.
+TEST_F(HelperProgram, ItsCommandEndsWhenTheHelperIsKilled) {
+    struct Case {
+        const char* title;
+        const char* beforeWaiting;
+    };
+    const Case cases[] = {
+        {"a command that waits", ""},
+        {"a command that ignores SIGTERM", "trap '' TERM\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScratchFolder folder;
+        const auto helpers = folder.root() / "Killed.app/Contents/Helpers";
+        std::filesystem::create_directories(helpers);
+        std::filesystem::copy_file(DORMISCOPE_SHIPPED_HELPER, helpers / "dormiscope-read");
+        const auto log = folder.root() / "log";
+        ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        const auto pids = folder.root() / "pids";
+        // One process, which waits for a writer that never comes.
+        std::ofstream(helpers / "dormiscope-power-log")
+            << "#!/bin/sh\necho \"$$ $PPID\" >\"" << pids.string() << ".new\" && mv \""
+            << pids.string() << ".new\" \"" << pids.string() << "\"\n"
+            << c.beforeWaiting << "exec cat \"" << log.string() << "\"\n";
+        std::filesystem::permissions(helpers / "dormiscope-power-log",
+                                     std::filesystem::perms::owner_all);
+
+        ChildOutput run;
+        std::thread reading([&run, &helpers] {
+            try {
+                // Its limit ends a helper that stays.
+                run = runChild(helpers / "dormiscope-read", {}, {.time = std::chrono::minutes(1)});
+            } catch (const ChildStopped&) {
+                run.status = -1;
+            }
+        });
+        // The command and its parent, the helper.
+        const auto started = waitForPids(pids, std::chrono::seconds(30));
+        if (started.size() == 2) ::kill(started[1], SIGKILL);
+        reading.join();
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(run.status, SIGKILL);
+        const auto left = waitUntilEnded({started[0]}, std::chrono::seconds(10));
+        EXPECT_EQ(left, std::vector<pid_t>{});
+        for (const pid_t pid : left) ::kill(pid, SIGKILL);
+    }
+}

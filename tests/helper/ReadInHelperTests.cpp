@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,4 +111,35 @@ TEST_F(ReadInHelper, QuittingDuringAReadLeavesNothingRunning) {
     const auto started = waitForPids(pids, std::chrono::milliseconds(0));
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(waitUntilEnded(started, std::chrono::seconds(10)), std::vector<pid_t>{});
+}
+
+// However the application ends, its read ends with it: a helper whose application is killed
+// outright ends its power-log command, then itself.
+TEST_F(ReadInHelper, AKilledApplicationLeavesNothingRunning) {
+    // The command waits for a writer that never comes.
+    const auto log = root_ / "log";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    const auto pids = root_ / "pids";
+    ::setenv("DORMISCOPE_FIXTURE_LOG", log.c_str(), 1);
+    ::setenv("DORMISCOPE_FIXTURE_PIDS", pids.c_str(), 1);
+
+    ChildOutput run;
+    std::thread reading([this, &run] {
+        try {
+            run = runChild(root_ / "Test.app/Contents/MacOS/probe", {},
+                           {.time = std::chrono::minutes(1)});
+        } catch (const ChildStopped&) {
+            run.status = -1;
+        }
+    });
+    // The command, and its parent, the helper, whose parent is the application.
+    const auto started = waitForPids(pids, std::chrono::seconds(30));
+    const pid_t application = started.size() == 2 ? parentOf(started[1]) : 0;
+    if (application > 0) ::kill(application, SIGKILL);
+    reading.join();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(run.status, SIGKILL);
+    const auto left = waitUntilEnded(started, std::chrono::seconds(10));
+    EXPECT_EQ(left, std::vector<pid_t>{});
+    for (const pid_t pid : left) ::kill(pid, SIGKILL);
 }

@@ -4,12 +4,14 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "DormiscopeCore/model/MenuModel.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
+#include "DormiscopeCore/system/ChildProcess.h"
 #include "ManualQueue.h"
 
 using namespace DormiscopeCore;
@@ -430,4 +432,22 @@ TEST_F(MenuModelTest, ATickReadsOnlyTheLiveStatusAndTellsOnlyOfChanges) {
     EXPECT_EQ(notified[Property::live], 1);
     EXPECT_EQ(model->live().verdict(), LiveVerdict::unknown);
     EXPECT_EQ(model->lines().icon, "moon.zzz");
+}
+
+// A program that ends while its model reads destroys nothing a read still uses: it waits for the
+// reads, or, when one outlasts the wait, ends without destroying its static objects. A build with
+// a sanitizer sees a read that touches what the program's end destroyed, and its report fails the
+// run; each run ends at another moment of the reads.
+TEST(MenuModelAtExit, NothingAReadUsesIsDestroyedUnderIt) {
+    for (const char* mode : {"finish", "outlast"}) {
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(std::string(mode) + " " + std::to_string(run));
+            // The probe's standard error, where the sanitizers report, comes back as its output.
+            const auto probe = runChild(
+                "/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>&1", DORMISCOPE_READS_AT_EXIT_PROBE, mode},
+                {.time = std::chrono::minutes(2)});
+            EXPECT_EQ(probe.status, 0);
+            EXPECT_EQ(probe.output, "");
+        }
+    }
 }

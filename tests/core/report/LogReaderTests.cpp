@@ -107,10 +107,6 @@ TEST_F(LogReaderLimits, ACommandPastALimitFailsAndLeavesNothingRunning) {
          "exec yes",
          {.time = 60s, .outputBytes = 65536, .grace = 200ms},
          "CommandStopped(limit: 65536 bytes)"},
-        {"a background child keeps the output open",
-         "sleep 600 & echo $! >>\"$0\"; exit 0",
-         {.time = 300ms, .grace = 200ms},
-         "CommandStopped(limit: 300 ms)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

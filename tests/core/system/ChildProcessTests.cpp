@@ -1,6 +1,10 @@
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,5 +96,55 @@ TEST_F(ChildLimitsTest, EndsAChildPastItsTimeLimitWithItsGroup) {
         const auto started = waitForPids(pids, 0ms);
         ASSERT_FALSE(started.empty());
         EXPECT_EQ(waitUntilEnded(started, 10s), std::vector<pid_t>{});
+    }
+}
+
+// A child that exits while something it started keeps its output open: what the child wrote is
+// read whole, also more than the pipe holds, and the run ends with the child's status without
+// waiting for the other to close the output. What holds it in the child's group is ended; what
+// holds it from a session of its own is beyond the group's reach, and no longer read.
+TEST_F(ChildLimitsTest, ReadsAnExitedChildsOutputWithoutWaitingForWhatHoldsItOpen) {
+    struct Case {
+        const char* title;
+        std::string script;
+        bool sessionOfItsOwn;
+        std::string output;
+        std::int32_t status;
+    };
+    std::string lines;
+    for (int i = 1; i <= 300000; ++i) lines += std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"held from another session, more than the pipe holds", "seq 1 300000", true, lines, 0},
+        {"held from another session, a failure", "exit 3", true, "", 3},
+        {"held from the child's group", "echo done", false, "done\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto pids = root_ / c.title;
+        const std::string holder = c.sessionOfItsOwn ? "setsid sleep 600" : "sleep 600";
+        // Far beyond what the run needs: a run that waits for the other process passes it.
+        const ChildLimits limits{.time = 20s, .grace = 200ms};
+        std::optional<ChildOutput> run;
+        try {
+            run = runChild(
+                "/bin/sh",
+                {"-c", holder + " & echo $! >\"$0.new\" && mv \"$0.new\" \"$0\"; " + c.script,
+                 pids.string()},
+                limits);
+        } catch (const ChildStopped& stopped) {
+            ADD_FAILURE() << stopped.what();
+        }
+        const auto holders = waitForPids(pids, 10s);
+        if (c.sessionOfItsOwn) {
+            for (const pid_t pid : holders) ::kill(pid, SIGKILL);
+        }
+        ASSERT_EQ(holders.size(), 1u);
+        const auto left = waitUntilEnded(holders, 10s);
+        EXPECT_EQ(left, std::vector<pid_t>{});
+        for (const pid_t pid : left) ::kill(pid, SIGKILL);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->status, c.status);
+        ASSERT_EQ(run->output.view().size(), c.output.size());
+        EXPECT_TRUE(run->output == c.output);
     }
 }

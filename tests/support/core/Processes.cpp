@@ -13,11 +13,12 @@ constexpr std::chrono::milliseconds pollInterval{10};
 
 struct Status {
     char state;
+    pid_t parent;
     pid_t group;
 };
 
-/// The state and process group of `pid`, from /proc/<pid>/stat: "pid (name) state parent group
-/// …", where the name may hold spaces and parentheses of its own.
+/// The state, parent and process group of `pid`, from /proc/<pid>/stat: "pid (name) state parent
+/// group …", where the name may hold spaces and parentheses of its own.
 std::optional<Status> statusOf(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -26,8 +27,7 @@ std::optional<Status> statusOf(pid_t pid) {
     if (nameEnd == std::string::npos) return std::nullopt;
     std::istringstream fields(line.substr(nameEnd + 1));
     Status status{};
-    pid_t parent = 0;
-    if (!(fields >> status.state >> parent >> status.group)) return std::nullopt;
+    if (!(fields >> status.state >> status.parent >> status.group)) return std::nullopt;
     return status;
 }
 
@@ -40,6 +40,11 @@ bool exited(const Status& status) {
 bool isAlive(pid_t pid) {
     const auto status = statusOf(pid);
     return status && !exited(*status);
+}
+
+pid_t parentOf(pid_t pid) {
+    const auto status = statusOf(pid);
+    return status ? status->parent : 0;
 }
 
 std::vector<pid_t> aliveInGroup(pid_t group) {

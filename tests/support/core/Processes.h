@@ -11,6 +11,9 @@
 /// Whether `pid` is a process that has not exited; one that has and waits to be collected has.
 bool isAlive(pid_t pid);
 
+/// The parent of `pid`, or 0 when there is no such process.
+pid_t parentOf(pid_t pid);
+
 /// The processes of the process group `group` that have not exited.
 std::vector<pid_t> aliveInGroup(pid_t group);
 
