@@ -254,7 +254,8 @@ void menuModelTickOnTheMainThread(benchmark::State& state) {
 
 // A tick at the most locks whose holders all changed, as the menu model's main thread takes it:
 // starting the read, taking in the status it hands back, and the menu's and the dashboard's texts
-// built once each, as the application does on every change. The read runs on a worker meanwhile.
+// built once each, as the application takes them on every change. The read runs on a worker
+// meanwhile.
 void menuModelTickAtMostLocks(benchmark::State& state) {
     const auto tables = std::make_shared<std::vector<AssertionsByProcess>>(
         std::vector{DormiscopeTest::manyAssertions(DormiscopeTest::mostLocks, 0),
@@ -273,9 +274,8 @@ void menuModelTickAtMostLocks(benchmark::State& state) {
                           [&](std::function<void()> task) { handoff.put(std::move(task)); });
     std::size_t rows = 0;
     model->observe(MenuModel::Property::live, [&] {
-        const auto lines = model->lines();
-        const auto dashboard = model->dashboard();
-        rows = lines.rightNow.rows.size() + dashboard.rightNow.rows.size();
+        rows = model->currentLines().rightNow.rows.size() +
+               model->currentDashboard().rightNow.rows.size();
     });
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {

@@ -77,7 +77,12 @@ std::string shortSource(const std::string& source) {
 DashboardLines::DashboardLines(const LiveStatus& live, const ReportState& report,
                                std::int64_t dayIndex, Instant now, const Calendar& calendar,
                                const icu::Locale& locale)
-    : status(ReadAge::text(report, now, locale)), rightNow(live, locale) {
+    : DashboardLines(live, RightNow(live, locale), report, dayIndex, now, calendar, locale) {}
+
+DashboardLines::DashboardLines(const LiveStatus& live, RightNow rightNow, const ReportState& report,
+                               std::int64_t dayIndex, Instant now, const Calendar& calendar,
+                               const icu::Locale& locale)
+    : status(ReadAge::text(report, now, locale)), rightNow(std::move(rightNow)) {
     const LogReport* shown = report.shown();
     const auto dayCount = shown ? static_cast<std::int64_t>(shown->days.size()) : std::int64_t{0};
     const std::int64_t index =

@@ -60,6 +60,10 @@ struct MenuLines {
 
     MenuLines(const LiveStatus& live, const ReportState& report, Instant now,
               const Calendar& calendar, const icu::Locale& locale);
+    /// The same lines with `rightNow` as the right-now block, which must be the one made of
+    /// `live` in `locale`: made once, where it costs the main thread nothing.
+    MenuLines(const LiveStatus& live, RightNow rightNow, const ReportState& report, Instant now,
+              const Calendar& calendar, const icu::Locale& locale);
 
     friend bool operator==(const MenuLines&, const MenuLines&) = default;
 };
