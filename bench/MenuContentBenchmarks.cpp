@@ -193,7 +193,7 @@ void BM_AppTickAtMostLocks(benchmark::State& state) {
     }
     state.counters["menuHeight"] = app.menuWindow().height();
 }
-BENCHMARK(BM_AppTickAtMostLocks)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppTickAtMostLocks)->UseManualTime()->Iterations(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions act
 
     warningSlot_->hide();
     showWarning(lines.warning);
+    fitRightNow();
 }
 
 void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
@@ -85,7 +87,21 @@ void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
     rightNow_->setNow(lines.rightNow);
     day_->setLines(lines);
     lines_ = lines;
+    fitRightNow();
     updateGeometry();
+}
+
+void MenuContent::fitRightNow() {
+    const QScreen* shown = screen();
+    if (!shown) return;
+    activateLayouts(this);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = menuWidth - margins.left() - margins.right();
+    const QLayoutItem* block = layout()->itemAt(layout()->indexOf(rightNow_));
+    const int rest =
+        sizeHint().height() -
+        (block->hasHeightForWidth() ? block->heightForWidth(width) : block->sizeHint().height());
+    rightNow_->setRoom({width, shown->availableGeometry().height() - windowFrameRoom - rest});
 }
 
 void MenuContent::showWarning(const std::optional<DormiscopeCore::NeverWarning>& warning) {
@@ -136,6 +152,8 @@ void MenuContent::showEvent(QShowEvent* event) {
     // A spontaneous show comes from the window system (a desktop switch, say), not from the
     // user opening the menu.
     if (event->spontaneous()) return;
+    // The window may have opened on another screen.
+    fitRightNow();
     loginItem_->refresh();
     call(actions_.opened);
 }

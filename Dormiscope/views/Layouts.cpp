@@ -35,4 +35,13 @@ void addFlexibleSpace(QBoxLayout* layout, int minimum) {
                    : new QSpacerItem(0, minimum, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
+void activateLayouts(QWidget* root) {
+    // Found parents first: backwards, every widget comes after the widgets inside it.
+    const auto widgets = root->findChildren<QWidget*>();
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget) {
+        if (QLayout* layout = (*widget)->layout()) layout->activate();
+    }
+    if (QLayout* layout = root->layout()) layout->activate();
+}
+
 }  // namespace Dormiscope
