@@ -199,26 +199,35 @@ void MenuContentTests::rightNowFollowsItsStyle() {
 void MenuContentTests::thousandsOfHoldersFitTheWorkArea_data() {
     QTest::addColumn<bool>("warning");
     QTest::addColumn<bool>("day");
-    QTest::addRow("the day") << false << true;
-    QTest::addRow("the warning, no day") << true << false;
-    QTest::addRow("neither") << false << false;
+    QTest::addColumn<QString>("locale");
+    QTest::addRow("the day") << false << true << "en_US";
+    QTest::addRow("the warning, no day") << true << false << "en_US";
+    QTest::addRow("neither") << false << false << "en_US";
+    // The title wraps beside the chip.
+    QTest::addRow("German") << false << true << "de_DE";
 }
 
 void MenuContentTests::thousandsOfHoldersFitTheWorkArea() {
     QFETCH(bool, warning);
     QFETCH(bool, day);
+    QFETCH(QString, locale);
     LiveStatus live = DormiscopeTest::manyHolders(DormiscopeTest::mostLocks);
     live.sleepIsNever = warning;
-    MenuLines lines = DormiscopeTest::fixtureLines(live, american);
+    MenuLines lines = DormiscopeTest::fixtureLines(live, icu::Locale(locale.toUtf8().constData()));
     if (!day) lines.day.reset();
 
     Recorder recorder;
-    // Shown with two holders, then with thousands, and with two again.
+    // Shown while nothing keeps the computer awake, then with thousands of holders, then with
+    // two.
+    const MenuLines calm = DormiscopeTest::fixtureLines(
+        liveWithHolders(std::vector<DormiscopeCore::LiveHolder>{}), american);
     const MenuLines few = DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american);
-    MenuContent content(few, recorder.actions(), recorder.window(), workspace_);
+    MenuContent content(calm, recorder.actions(), recorder.window(), workspace_);
     content.show();
     content.setLines(lines);
-    // The window around the menu takes its size once the layouts have taken in the new rows.
+    // The window around the menu takes its size once Qt has shown the new parts and laid them
+    // out.
+    QCoreApplication::processEvents();
     activateLayouts(&content);
     const int height = content.sizeHint().height();
 
