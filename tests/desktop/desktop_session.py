@@ -3,6 +3,7 @@ tray at one edge, and the application from a bundle whose power-log command prin
 writes into a named pipe, when the test writes it. Windows are found with xdotool, xwininfo and
 xprop, input is sent with xdotool, and the screen is read with ImageMagick's import."""
 
+import json
 import os
 import select
 import shutil
@@ -28,6 +29,7 @@ DOUBLE_CLICK_SECONDS = 0.5
 # The X window role of the menu window; the dashboard, with the same title, has its own, and the
 # tray icon's context menu none.
 MENU_ROLE = "menu"
+DASHBOARD_ROLE = "dashboard"
 
 
 class Failure(Exception):
@@ -375,10 +377,33 @@ class Session:
                  lambda: selection_owner(self.display, "_NET_SYSTEM_TRAY_S0") != 0,
                  START_SECONDS)
 
-    def start_app(self):
+    def start_app(self, **environment):
+        """Starts the application, with `environment` added to the session's."""
         self.app = self._spawn("Dormiscope",
                                [os.path.join(self.bundle, "Contents/MacOS/Dormiscope")],
-                               QT_QPA_PLATFORM="xcb", DORMISCOPE_FIXTURE_LOG=self.log_pipe)
+                               QT_QPA_PLATFORM="xcb", DORMISCOPE_FIXTURE_LOG=self.log_pipe,
+                               **environment)
+
+    def start_system_bus(self, template, parameters, name):
+        """Starts a message bus of the session's own to stand for the system bus, with
+        python-dbusmock's `template` (a file) on it, given `parameters`, and waits until the mock
+        owns `name`. Returns the bus's address, for DBUS_SYSTEM_BUS_ADDRESS."""
+        address = f"unix:path={os.path.join(self.folder, 'system-bus')}"
+
+        def owned(bus_name):
+            reply = self._run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus.NameHasOwner", f"string:{bus_name}"])
+            return "boolean true" in reply
+
+        self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--address={address}"])
+        wait_for("the system bus listens", lambda: owned("org.freedesktop.DBus"), START_SECONDS)
+        # python-dbusmock comes with the system's Python, where Debian installs it.
+        self._spawn("dbusmock", ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
+                                 template, "--parameters", json.dumps(parameters)],
+                    DBUS_SYSTEM_BUS_ADDRESS=address)
+        wait_for(f"the mock owns {name}", lambda: owned(name), START_SECONDS)
+        return address
 
     def wait_for_read(self):
         """The pid of the helper, once the application's log read has started; the read waits
@@ -482,6 +507,11 @@ class Session:
         """The menu window while it is shown, as a popup or an ordinary window."""
         return next((window for window in self._app_windows_and_icon()[0]
                      if window.role == MENU_ROLE), None)
+
+    def dashboard_window(self):
+        """The dashboard window while it is shown."""
+        return next((window for window in self._app_windows_and_icon()[0]
+                     if window.role == DASHBOARD_ROLE), None)
 
     def context_menu(self):
         return next((window for window in self._app_windows_and_icon()[0]
