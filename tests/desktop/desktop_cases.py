@@ -397,11 +397,18 @@ def many_locks(session):
     dashboard = wait_for("Ctrl+D opens the dashboard", session.dashboard_window, ANSWER_SECONDS)
     session.settled_grab(dashboard.rect)
     session.screenshot()
+    wait_until_closed(session)
 
+    # Opening the menu reads the live status again: Ctrl+Q comes while that read runs.
     session.click_window(icon)
     wait_beside(session, icon, "bottom")
     session.key("ctrl+q")
-    status = session.wait_for_exit(ANSWER_SECONDS, "after Ctrl+Q")
+    # The application has ended once its window and its icon are gone; a sanitizer's checks of
+    # the whole heap may keep the process a little longer.
+    wait_for("Ctrl+Q closes the menu window and takes the icon out of the tray",
+             lambda: session.menu_window() is None and session.tray_icon() is None,
+             ANSWER_SECONDS)
+    status = session.wait_for_exit(ACT_SECONDS, "after Ctrl+Q")
     if status != 0:
         raise Failure(f"Ctrl+Q ended the application with status {status}")
 
