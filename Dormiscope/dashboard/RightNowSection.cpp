@@ -147,7 +147,7 @@ void RightNowSection::addRow() {
 
 int RightNowSection::fittingRows() {
     const int total = static_cast<int>(total_);
-    if (total == 0) return 0;
+    if (total <= RowsThatFit::atLeast) return static_cast<int>(kept_->rows.size());
     if (rows_.empty()) addRow();
     rowsBox_->setVisible(true);
     const QMargins margins = layout()->contentsMargins();

@@ -15,6 +15,7 @@
 #include "Dormiscope/views/Divider.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/RowsThatFit.h"
 
 namespace Dormiscope {
 
@@ -93,7 +94,8 @@ void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
 
 void MenuContent::fitRightNow() {
     const QScreen* shown = screen();
-    if (!shown) return;
+    // However little room there is, the block shows a few holders: no need to measure for them.
+    if (!shown || lines_.rightNow.rows.size() <= RowsThatFit::atLeast) return;
     activateLayouts(this);
     const QMargins margins = layout()->contentsMargins();
     const int width = menuWidth - margins.left() - margins.right();

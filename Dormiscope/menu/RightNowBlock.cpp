@@ -138,7 +138,7 @@ void RightNowBlock::addRow() {
 
 int RightNowBlock::fittingRows() {
     const int total = static_cast<int>(total_);
-    if (total == 0 || now_->rows.empty()) return 0;
+    if (total <= RowsThatFit::atLeast) return static_cast<int>(now_->rows.size());
     if (lines_.empty()) addRow();
     QWidget* rows = rows_->parentWidget();
     rows->setVisible(true);
