@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -204,25 +205,37 @@ void RightNowSection::fill() {
 
 void RightNowSection::showEvent(QShowEvent* event) {
     Card::showEvent(event);
-    QWidget* view = nullptr;
-    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
-            view = area->viewport();
-            break;
-        }
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* above = parentWidget(); above && !area; above = above->parentWidget()) {
+        area = qobject_cast<QAbstractScrollArea*>(above);
     }
-    if (view == view_) return;
-    if (view_) view_->removeEventFilter(this);
-    view_ = view;
-    if (view_) {
-        view_->installEventFilter(this);
-        setRoom(view_->size());
+    QWidget* view = area ? area->viewport() : nullptr;
+    if (view != view_) {
+        if (view_) view_->removeEventFilter(this);
+        view_ = view;
+        if (view_) view_->installEventFilter(this);
     }
+    followView();
+}
+
+void RightNowSection::moveEvent(QMoveEvent* event) {
+    Card::moveEvent(event);
+    followView();
 }
 
 bool RightNowSection::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::Resize) setRoom(view_->size());
+    if (watched == view_ && event->type() == QEvent::Resize) followView();
     return Card::eventFilter(watched, event);
+}
+
+void RightNowSection::followView() {
+    if (!view_) return;
+    // The card's top in what the view scrolls, as it stands when scrolled to the top.
+    QWidget* content = this;
+    while (content->parentWidget() && content->parentWidget() != view_) {
+        content = content->parentWidget();
+    }
+    setRoom({view_->width(), view_->height() - mapTo(content, QPoint()).y()});
 }
 
 }  // namespace Dormiscope

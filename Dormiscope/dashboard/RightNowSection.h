@@ -26,7 +26,8 @@ class TextLabel;
 /// The card lays out only the holder rows that fit its room, at least a few, and counts the rest
 /// in one line under them: any local user may take thousands of inhibitor locks, and the work of
 /// showing them follows the room, not their number. In a scroll area (the side column) its room
-/// is the part of the area in view, which it follows; elsewhere the work area of its screen.
+/// is what the view shows below the card's top when scrolled to the top, which it follows;
+/// elsewhere the work area of its screen.
 class RightNowSection : public Card {
     Q_OBJECT
 
@@ -51,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,6 +63,8 @@ private:
     void addRow();
     /// How many of the holder rows fit the room, the other parts of the card as they are now.
     int fittingRows();
+    /// Takes as its room the part of the view below the card's top, the view scrolled to the top.
+    void followView();
     /// How many holder rows the card keeps: those that could fit the tallest screen.
     std::size_t rowsToKeep(const DormiscopeCore::RightNow& now) const;
 
@@ -70,7 +74,7 @@ private:
     /// How many rows the right-now block has.
     std::size_t total_ = 0;
     QSize room_;
-    /// The view of the scroll area the card is in, whose size is its room.
+    /// The view of the scroll area the card is in.
     QPointer<QWidget> view_;
 
     QVBoxLayout* column_ = nullptr;

@@ -523,21 +523,29 @@ private slots:
         column.show();
         RightNowSection* section = column.rightNow();
 
-        for (const int height : {500, 800, 300}) {
+        // The card fits what the column shows below the things to check, scrolled to the top;
+        // with too little room for a few rows it still shows three.
+        for (const int height : {500, 800, 420, 250}) {
             column.resize(340, height);
             activateLayouts(&column);
-            const int room = column.viewport()->height();
-            QCOMPARE(section->room(), column.viewport()->size());
+            const int top = section->mapTo(column.widget(), QPoint()).y();
+            const int room = column.viewport()->height() - top;
+            QCOMPARE(section->room(), QSize(column.viewport()->width(), room));
             const int shown = section->shownRows();
             const int tall = section->heightForWidth(section->width());
-            QVERIFY2(tall <= room,
-                     qPrintable(
-                         QStringLiteral("%1 px, %2 rows in %3 px").arg(tall).arg(shown).arg(room)));
-            QVERIFY(shown >= RowsThatFit::atLeast);
             const auto rows = section->findChildren<NameDetailLine*>();
             QCOMPARE(rows.size(), shown);
-            // As many rows as fit: one more would not.
-            QVERIFY(tall + rows[0]->sizeHint().height() + 10 > room);
+            if (shown > RowsThatFit::atLeast) {
+                QVERIFY2(
+                    tall <= room,
+                    qPrintable(
+                        QStringLiteral("%1 px, %2 rows in %3 px").arg(tall).arg(shown).arg(room)));
+                // As many rows as fit: one more would not.
+                QVERIFY(tall + rows[0]->sizeHint().height() + 10 > room);
+            } else {
+                QCOMPARE(shown, RowsThatFit::atLeast);
+                QVERIFY(tall > room);
+            }
             QCOMPARE(section->moreLine()->text(),
                      QStringLiteral("and %1 more")
                          .arg(QLocale().toString(DormiscopeTest::mostLocks - shown)));
