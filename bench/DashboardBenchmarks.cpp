@@ -11,6 +11,7 @@
 #include "Dormiscope/dashboard/DashboardWindow.h"
 #include "Dormiscope/dashboard/TimelineCard.h"
 #include "FakeWorkspace.h"
+#include "ManyLocks.h"
 
 namespace {
 
@@ -54,5 +55,28 @@ void BM_TimelineCardRepaint(benchmark::State& state) {
     state.counters["height"] = card->height();
 }
 BENCHMARK(BM_TimelineCardRepaint)->Unit(benchmark::kMicrosecond);
+
+/// A live tick at the most locks logind hands out, all of whose holders changed, between two
+/// such dashboards: the "Right now" card takes the new holders and the window is laid out again.
+void BM_DashboardLiveHoldersAtMostLocks(benchmark::State& state) {
+    DormiscopeTest::FakeWorkspace workspace;
+    Dormiscope::DashboardWindow window(noActions(), workspace);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const icu::Locale american("en_US");
+    auto first = DormiscopeTest::dashboardLines(0, holders);
+    auto second = first;
+    first.rightNow = {DormiscopeTest::manyHolders(DormiscopeTest::mostLocks, 0), american};
+    second.rightNow = {DormiscopeTest::manyHolders(DormiscopeTest::mostLocks, 1), american};
+    window.setLines(first);
+    window.show();
+    QApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        window.setLines(flip ? second : first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+BENCHMARK(BM_DashboardLiveHoldersAtMostLocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +24,7 @@
 #include "DormiscopeCore/platform/linux/PowerPreferences.h"
 #include "DormiscopeCore/platform/linux/PowerSupplies.h"
 #include "DormiscopeCore/platform/linux/PropertyListBounds.h"
+#include "ManyLocks.h"
 #include "PrivateBus.h"
 #include "ScratchFolder.h"
 
@@ -249,6 +252,47 @@ void menuModelTickOnTheMainThread(benchmark::State& state) {
     }
 }
 
+// A tick at the most locks whose holders all changed, as the menu model's main thread takes it:
+// starting the read, taking in the status it hands back, and the menu's and the dashboard's texts
+// built once each, as the application takes them on every change. The read runs on a worker
+// meanwhile.
+void menuModelTickAtMostLocks(benchmark::State& state) {
+    const auto tables = std::make_shared<std::vector<AssertionsByProcess>>(
+        std::vector{DormiscopeTest::manyAssertions(DormiscopeTest::mostLocks, 0),
+                    DormiscopeTest::manyAssertions(DormiscopeTest::mostLocks, 1)});
+    auto turn = std::make_shared<std::atomic<int>>(0);
+    SystemReads reads;
+    reads.assertionsByProcess = [tables, turn] {
+        return std::optional((*tables)[static_cast<std::size_t>(turn->fetch_add(1) % 2)]);
+    };
+    reads.powerPreferences = [] { return std::optional<PropertyDictionary>(); };
+    reads.powerSource = [] { return std::optional<std::string>(); };
+    reads.now = [] { return Instant::sinceUnixEpoch(1714629600); };
+    Handoff handoff;
+    const auto model =
+        MenuModel::create(reads, Calendar::gregorian("Europe/Berlin"), icu::Locale("en_US"),
+                          [&](std::function<void()> task) { handoff.put(std::move(task)); });
+    std::size_t rows = 0;
+    model->observe(MenuModel::Property::live, [&] {
+        rows = model->currentLines().rightNow.rows.size() +
+               model->currentDashboard().rightNow.rows.size();
+    });
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        model->tick();
+        const auto ticked = Clock::now();
+        const auto finish = handoff.take();
+        const auto taking = Clock::now();
+        finish();
+        const auto taken = Clock::now();
+        state.SetIterationTime(
+            std::chrono::duration<double>((ticked - start) + (taken - taking)).count());
+    }
+    if (rows != 2 * DormiscopeTest::mostLocks)
+        state.SkipWithError("the texts have not every holder");
+}
+
 // The largest preferences file that is read, made of real settings: the depth check before
 // libplist, beside finding every tag with memchr, the least any scan of the markup costs.
 std::string largestPreferences() {
@@ -324,6 +368,7 @@ BENCHMARK(liveStatusTickOverTheBus)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(menuModelTickOnTheMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(menuModelTickAtMostLocks)->UseManualTime()->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(preferencesDepthCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everyTagFound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(preferencesRefused)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -144,7 +144,7 @@ void DormiscopeApp::ticked() {
     // The read age follows the clock. The popup has its texts anew each time it opens; the
     // window shown all along has them on the tick (and lays out nothing when they stayed).
     if (!menuWindow_->isPopup() && menuWindow_->isVisible()) {
-        menuContent_->setLines(bridge_->model().lines());
+        menuContent_->setLines(bridge_->model().currentLines());
     }
 }
 
@@ -155,7 +155,9 @@ bool DormiscopeApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DormiscopeApp::rebuild() {
-    const DormiscopeCore::MenuLines lines = bridge_->model().lines();
+    // The model builds its texts once per change; the views take them without a copy in between
+    // (with thousands of live holders, a copy alone takes longer than a frame).
+    const DormiscopeCore::MenuLines& lines = bridge_->model().currentLines();
     const QString symbol = QString::fromStdString(lines.icon);
     // Drawing the icon takes a while and most rebuilds keep the symbol: only a new one is drawn.
     if (symbol != traySymbol_) {
@@ -163,7 +165,7 @@ void DormiscopeApp::rebuild() {
         services_.platform.tray->setIcon(Icons::trayIcon(symbol));
     }
     menuContent_->setLines(lines);
-    if (dashboardWindow_) dashboardWindow_->setLines(bridge_->model().dashboard());
+    if (dashboardWindow_) dashboardWindow_->setLines(bridge_->model().currentDashboard());
 }
 
 }  // namespace Dormiscope

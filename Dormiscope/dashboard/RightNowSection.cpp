@@ -1,15 +1,22 @@
 #include "Dormiscope/dashboard/RightNowSection.h"
 
+#include <algorithm>
+
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "Dormiscope/dashboard/CopyMenu.h"
 #include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/Fonts.h"
+#include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/NameDetailLine.h"
+#include "Dormiscope/views/RowsThatFit.h"
 #include "Dormiscope/views/TextLabel.h"
 
 namespace Dormiscope {
@@ -18,40 +25,89 @@ using DormiscopeCore::RightNow;
 
 namespace {
 
-QLabel* text(const std::string& text, QWidget* parent, int size, QFont::Weight weight,
-             const AdaptiveColor& color) {
-    return (new TextLabel(QString::fromStdString(text), size, weight, color, parent))->wrapping();
+constexpr int spacing = 10;
+
+TextLabel* text(QWidget* parent, int size, QFont::Weight weight, const AdaptiveColor& color) {
+    return (new TextLabel(QString(), size, weight, color, parent))->wrapping();
 }
+
+/// The height `layout` takes at `width`.
+int heightAt(const QLayout* layout, int width) {
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
+}
+
+/// The height a box layout gives `item` at `width`.
+int heightAt(const QLayoutItem* item, int width) {
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+/// The size of the work area of `widget`'s screen; without a screen, that of a small one.
+QSize workArea(const QWidget* widget) {
+    const QScreen* shown = widget->screen();
+    return shown ? shown->availableGeometry().size() : QSize(640, 480);
+}
+
+}  // namespace
 
 /// One live holder: its name and, at the far end, its detail, each on one line; the whole row
 /// opens its copy menu.
-class LiveRow : public NameDetailLine {
+class RightNowSection::LiveRow : public NameDetailLine {
 public:
-    LiveRow(RightNow::Row row, QWidget* parent)
+    explicit LiveRow(QWidget* parent)
         : NameDetailLine(new TextLabel(QString(), 13, QFont::Normal, Palette::primaryText),
                          new TextLabel(QString(), 13, QFont::Normal, Palette::secondaryText),
                          // A flexible space with the default spacing on either side.
                          2 * parent->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing),
-                         parent),
-          row_(std::move(row)) {
-        setTexts(QString::fromStdString(row_.name), QString::fromStdString(row_.detail));
+                         parent) {}
+
+    void setRow(const RightNow::Row& row) {
+        if (row == row_) return;
+        row_ = row;
+        setTexts(QString::fromStdString(row.name), QString::fromStdString(row.detail));
     }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override {
-        auto menu = RightNowSection::copyMenu(row_);
+        if (!row_) return;
+        auto menu = RightNowSection::copyMenu(*row_);
         if (!menu->isEmpty()) menu->exec(event->globalPos());
     }
 
 private:
-    RightNow::Row row_;
+    std::optional<RightNow::Row> row_;
 };
 
-}  // namespace
-
-RightNowSection::RightNowSection(QWidget* parent) : Card(parent) {
+RightNowSection::RightNowSection(QWidget* parent) : Card(parent), room_(workArea(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
+    column_ = makeColumn(spacing);
+    layout->addLayout(column_);
+
+    header_ = new QHBoxLayout;
+    auto* heading = text(this, 14, QFont::DemiBold, Palette::primaryText);
+    heading->setText(tr("Right now"));
+    header_->addWidget(heading, 0, Qt::AlignBaseline);
+    header_->addStretch(1);
+    column_->addLayout(header_);
+
+    rowsBox_ = new QWidget(this);
+    rowsLayout_ = makeColumn(spacing);
+    rowsBox_->setLayout(rowsLayout_);
+    column_->addWidget(rowsBox_);
+    more_ = text(this, 12, QFont::Normal, Palette::secondaryText);
+    column_->addWidget(more_);
+    footnote_ = text(this, 12, QFont::Normal, Palette::secondaryText);
+    column_->addWidget(footnote_);
+    title_ = text(this, 13, QFont::Normal, Palette::primaryText);
+    column_->addWidget(title_);
+    subtitle_ = text(this, 12, QFont::Normal, Palette::secondaryText);
+    column_->addWidget(subtitle_);
+    for (QWidget* part : {static_cast<QWidget*>(rowsBox_), static_cast<QWidget*>(more_),
+                          static_cast<QWidget*>(footnote_), static_cast<QWidget*>(title_),
+                          static_cast<QWidget*>(subtitle_)}) {
+        part->hide();
+    }
 }
 
 std::unique_ptr<QMenu> RightNowSection::copyMenu(const RightNow::Row& row) {
@@ -62,38 +118,124 @@ std::unique_ptr<QMenu> RightNowSection::copyMenu(const RightNow::Row& row) {
     return menu;
 }
 
+std::size_t RightNowSection::rowsToKeep(const RightNow& now) const {
+    // No row is less than a line of the name's font tall.
+    return static_cast<std::size_t>(RowsThatFit::mostShown(static_cast<int>(now.rows.size()),
+                                                           QFontMetrics(appFont(13)).height(),
+                                                           spacing, room_.height()));
+}
+
 void RightNowSection::setNow(const RightNow& now) {
-    if (now_ == now) return;
-    now_ = now;
-    // The card is small and changes rarely: its content is built afresh.
-    delete body_;
-    body_ = new QWidget(this);
-    layout()->addWidget(body_);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const bool sameCount = kept_ && now.rows.size() == total_;
+    if (!RowsThatFit::keepFirstRows(kept_, now, rowsToKeep(now)) && sameCount) return;
+    total_ = now.rows.size();
+    fill();
+}
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(
-        text(tr("Right now").toStdString(), body_, 14, QFont::DemiBold, Palette::primaryText), 0,
-        Qt::AlignBaseline);
-    header->addStretch(1);
-    if (now.chip) header->addWidget(new Chip(QString::fromStdString(*now.chip), body_));
-    column->addLayout(header);
+void RightNowSection::setRoom(QSize room) {
+    if (room == room_) return;
+    room_ = room;
+    if (kept_) fill();
+}
 
-    if (now.style == RightNow::Style::keptAwake) {
-        for (const auto& row : now.rows) column->addWidget(new LiveRow(row, body_));
-        if (now.footnote) {
-            column->addWidget(
-                text(*now.footnote, body_, 12, QFont::Normal, Palette::secondaryText));
-        }
-    } else {
-        column->addWidget(text(now.title, body_, 13, QFont::Normal, Palette::primaryText));
-        if (now.subtitle) {
-            column->addWidget(
-                text(*now.subtitle, body_, 12, QFont::Normal, Palette::secondaryText));
-        }
+void RightNowSection::addRow() {
+    auto* row = new LiveRow(rowsBox_);
+    rowsLayout_->addWidget(row);
+    // Shown now, not on the next turn of the event loop, so that the card is measured with it.
+    row->show();
+    rows_.push_back(row);
+}
+
+int RightNowSection::fittingRows() {
+    const int total = static_cast<int>(total_);
+    if (total <= RowsThatFit::atLeast) return static_cast<int>(kept_->rows.size());
+    if (rows_.empty()) addRow();
+    rowsBox_->setVisible(true);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = room_.width() - margins.left() - margins.right();
+    // The largest count the line can show, for its height.
+    more_->setText(RowsThatFit::moreText(total));
+    const int countLine = more_->heightForWidth(width);
+    const int row = rows_.front()->sizeHint().height();
+    // Everything but the rows and the count line keeps its height, whatever the number of rows.
+    activateLayouts(this);
+    int others = heightAt(layout(), room_.width()) -
+                 heightAt(column_->itemAt(column_->indexOf(rowsBox_)), width);
+    if (more_->isVisibleTo(this)) {
+        others -= heightAt(column_->itemAt(column_->indexOf(more_)), width) + spacing;
     }
+    const int fitting = RowsThatFit::shown(total, room_.height() - others, row, spacing, countLine);
+    // Rows beyond those kept are counted: the room is then taller than any screen.
+    return std::min(fitting, static_cast<int>(kept_->rows.size()));
+}
+
+void RightNowSection::fill() {
+    const RightNow& now = *kept_;
+    const bool keptAwake = now.style == RightNow::Style::keptAwake;
+    if (now.chip) {
+        if (chip_ == nullptr) {
+            chip_ = new Chip(QString(), this);
+            header_->addWidget(chip_);
+            chip_->show();
+        }
+        chip_->setText(QString::fromStdString(*now.chip));
+    } else {
+        delete chip_;
+        chip_ = nullptr;
+    }
+    footnote_->setText(QString::fromStdString(now.footnote.value_or(std::string())));
+    footnote_->setVisible(keptAwake && now.footnote);
+    title_->setText(QString::fromStdString(now.title));
+    title_->setVisible(!keptAwake);
+    subtitle_->setText(QString::fromStdString(now.subtitle.value_or(std::string())));
+    subtitle_->setVisible(!keptAwake && now.subtitle);
+
+    const auto shown = static_cast<std::size_t>(keptAwake ? fittingRows() : 0);
+    while (rows_.size() < shown) addRow();
+    while (rows_.size() > shown) {
+        delete rows_.back();
+        rows_.pop_back();
+    }
+    for (std::size_t i = 0; i < shown; ++i) rows_[i]->setRow(now.rows[i]);
+    const auto rest = static_cast<int>(total_ - shown);
+    more_->setText(RowsThatFit::moreText(rest));
+    more_->setVisible(keptAwake && rest > 0);
+    rowsBox_->setVisible(keptAwake && total_ > 0);
+}
+
+void RightNowSection::showEvent(QShowEvent* event) {
+    Card::showEvent(event);
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* above = parentWidget(); above && !area; above = above->parentWidget()) {
+        area = qobject_cast<QAbstractScrollArea*>(above);
+    }
+    QWidget* view = area ? area->viewport() : nullptr;
+    if (view != view_) {
+        if (view_) view_->removeEventFilter(this);
+        view_ = view;
+        if (view_) view_->installEventFilter(this);
+    }
+    followView();
+}
+
+void RightNowSection::moveEvent(QMoveEvent* event) {
+    Card::moveEvent(event);
+    followView();
+}
+
+bool RightNowSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Resize) followView();
+    return Card::eventFilter(watched, event);
+}
+
+void RightNowSection::followView() {
+    if (!view_) return;
+    // The card's top in what the view scrolls, as it stands when scrolled to the top.
+    QWidget* content = this;
+    while (content->parentWidget() && content->parentWidget() != view_) {
+        content = content->parentWidget();
+    }
+    setRoom({view_->width(), view_->height() - mapTo(content, QPoint()).y()});
 }
 
 }  // namespace Dormiscope

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
@@ -18,6 +19,7 @@
 #include "Dormiscope/views/Divider.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/RowsThatFit.h"
 
 namespace Dormiscope {
 
@@ -85,6 +87,7 @@ MenuContent::MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions act
 
     warningSlot_->hide();
     showWarning(lines.warning);
+    fitRightNow();
 }
 
 void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
@@ -94,7 +97,22 @@ void MenuContent::setLines(const DormiscopeCore::MenuLines& lines) {
     rightNow_->setNow(lines.rightNow);
     day_->setLines(lines);
     lines_ = lines;
+    fitRightNow();
     updateGeometry();
+}
+
+void MenuContent::fitRightNow() {
+    const QScreen* shown = screen();
+    // However little room there is, the block shows a few holders: no need to measure for them.
+    if (!shown || lines_.rightNow.rows.size() <= RowsThatFit::atLeast) return;
+    activateLayouts(this);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = menuWidth - margins.left() - margins.right();
+    const QLayoutItem* block = layout()->itemAt(layout()->indexOf(rightNow_));
+    const int rest =
+        sizeHint().height() -
+        (block->hasHeightForWidth() ? block->heightForWidth(width) : block->sizeHint().height());
+    rightNow_->setRoom({width, shown->availableGeometry().height() - windowFrameRoom - rest});
 }
 
 void MenuContent::showWarning(const std::optional<DormiscopeCore::NeverWarning>& warning) {
@@ -200,6 +218,8 @@ void MenuContent::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // No control is current when the menu opens: the first Down or Tab goes to the first one.
     setFocus(Qt::OtherFocusReason);
+    // The window may have opened on another screen.
+    fitRightNow();
     loginItem_->refresh();
     call(actions_.opened);
 }

@@ -50,6 +50,10 @@ public:
     static constexpr int menuWidth = 320;
     /// The id of the dashboard window.
     static inline const QString dashboardWindowID = QStringLiteral("dashboard");
+    /// The height of the screen's work area kept for the frame of the window around the menu (a
+    /// window manager's title bar and borders; a popup's hairline takes less). The menu is never
+    /// taller than the rest: the right-now block lays out the live holders that fit it.
+    static constexpr int windowFrameRoom = 40;
 
     /// `workspace` opens the warning's settings link and must outlive the content.
     MenuContent(const DormiscopeCore::MenuLines& lines, MenuActions actions,
@@ -89,6 +93,8 @@ protected:
 
 private:
     void showWarning(const std::optional<DormiscopeCore::NeverWarning>& warning);
+    /// Gives the right-now block the height that the rest of the menu leaves in the work area.
+    void fitRightNow();
 
     DormiscopeCore::MenuLines lines_;
     MenuActions actions_;

@@ -1,8 +1,13 @@
 #include "Dormiscope/menu/RightNowBlock.h"
 
+#include <algorithm>
+
+#include <QScreen>
+
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/NameDetailLine.h"
+#include "Dormiscope/views/RowsThatFit.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
 
@@ -13,19 +18,49 @@ using DormiscopeCore::RightNow;
 namespace {
 
 constexpr int rowSpacing = 9;
+constexpr int tileSize = 22;
+constexpr int rowsSpacing = 6;
+/// Between the header, the rows, the count line and the footnote.
+constexpr int partsSpacing = 8;
+
+/// The height `layout` takes at `width`.
+int heightAt(const QLayout* layout, int width) {
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
+}
+
+/// The height a box layout gives `item` at `width`.
+int heightAt(const QLayoutItem* item, int width) {
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+/// The size of the work area of `widget`'s screen; without a screen, that of a small one.
+QSize workArea(const QWidget* widget) {
+    const QScreen* shown = widget->screen();
+    return shown ? shown->availableGeometry().size() : QSize(640, 480);
+}
 
 }  // namespace
 
-RightNowBlock::RightNowBlock(const RightNow& now, QWidget* parent) : QWidget(parent), now_(now) {
+RightNowBlock::RightNowBlock(const RightNow& now, QWidget* parent)
+    : QWidget(parent), total_(now.rows.size()), room_(workArea(this)) {
+    RowsThatFit::keepFirstRows(now_, now, rowsToKeep(now));
     setLayout(makeColumn(0, {10, 10, 10, 8}));
     build();
 }
 
+std::size_t RightNowBlock::rowsToKeep(const RightNow& now) const {
+    // No row is less tall than its tile.
+    return static_cast<std::size_t>(RowsThatFit::mostShown(static_cast<int>(now.rows.size()),
+                                                           tileSize, rowsSpacing, room_.height()));
+}
+
 void RightNowBlock::setNow(const RightNow& now) {
-    if (now == now_) return;
     const bool keepsItsLook =
-        now.style == RightNow::Style::keptAwake && now_.style == RightNow::Style::keptAwake;
-    now_ = now;
+        now.style == RightNow::Style::keptAwake && now_->style == RightNow::Style::keptAwake;
+    const bool sameCount = now.rows.size() == total_;
+    if (!RowsThatFit::keepFirstRows(now_, now, rowsToKeep(now)) && sameCount) return;
+    total_ = now.rows.size();
     if (keepsItsLook) {
         fillKeptAwake();
     } else {
@@ -33,16 +68,24 @@ void RightNowBlock::setNow(const RightNow& now) {
     }
 }
 
+void RightNowBlock::setRoom(QSize room) {
+    if (room == room_) return;
+    room_ = room;
+    if (now_->style == RightNow::Style::keptAwake) fillKeptAwake();
+}
+
 void RightNowBlock::build() {
     auto* stack = static_cast<QVBoxLayout*>(layout());
     clearLayout(stack);
     title_ = nullptr;
+    column_ = nullptr;
     header_ = nullptr;
     chip_ = nullptr;
     rows_ = nullptr;
     lines_.clear();
+    more_ = nullptr;
     footnote_ = nullptr;
-    if (now_.style == RightNow::Style::keptAwake) {
+    if (now_->style == RightNow::Style::keptAwake) {
         buildKeptAwake(stack);
         fillKeptAwake();
     } else {
@@ -51,7 +94,8 @@ void RightNowBlock::build() {
 }
 
 void RightNowBlock::buildKeptAwake(QVBoxLayout* stack) {
-    auto* column = makeColumn(8);
+    auto* column = makeColumn(partsSpacing);
+    column_ = column;
     stack->addLayout(column);
 
     // The title takes the free width itself, so it wraps only when the chip leaves it too little.
@@ -61,58 +105,97 @@ void RightNowBlock::buildKeptAwake(QVBoxLayout* stack) {
     column->addLayout(header_);
 
     auto* rows = new QWidget;
-    rows_ = makeColumn(6);
+    rows_ = makeColumn(rowsSpacing);
     rows->setLayout(rows_);
     column->addWidget(rows);
+    // The count stands under the names, past the tiles.
+    more_ = (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping();
+    more_->setContentsMargins(tileSize + rowSpacing, 0, 0, 0);
+    more_->hide();
+    column->addWidget(more_);
 
     footnote_ = (new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText))->wrapping();
     column->addWidget(footnote_);
 }
 
+void RightNowBlock::addRow() {
+    auto* row = new QWidget;
+    auto* layout = makeRow(rowSpacing);
+    row->setLayout(layout);
+    layout->addWidget(
+        new SymbolView({QStringLiteral("terminal"), 11, Palette::secondaryText,
+                        QSize(tileSize, tileSize), SymbolView::Shape::tile, Palette::tileFill, 6}));
+    // The flexible space between the texts has the row's spacing on either side.
+    auto* line = new NameDetailLine(
+        new TextLabel(QString(), 13, QFont::Normal, Palette::primaryText),
+        new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText), 2 * rowSpacing);
+    layout->addWidget(line, 1);
+    rows_->addWidget(row);
+    // Shown now, not on the next turn of the event loop, so that the block is measured with it.
+    row->show();
+    lines_.push_back(line);
+}
+
+int RightNowBlock::fittingRows() {
+    const int total = static_cast<int>(total_);
+    if (total <= RowsThatFit::atLeast) return static_cast<int>(now_->rows.size());
+    if (lines_.empty()) addRow();
+    QWidget* rows = rows_->parentWidget();
+    rows->setVisible(true);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = room_.width() - margins.left() - margins.right();
+    // The largest count the line can show, for its height; it stands further below the last row
+    // than the rows stand apart.
+    more_->setText(RowsThatFit::moreText(total));
+    const int countLine = more_->heightForWidth(width) + partsSpacing - rowsSpacing;
+    const int row = lines_.front()->parentWidget()->sizeHint().height();
+    // Everything but the rows and the count line keeps its height, whatever the number of rows.
+    activateLayouts(this);
+    int others = heightAt(layout(), room_.width()) -
+                 heightAt(column_->itemAt(column_->indexOf(rows)), width);
+    if (more_->isVisibleTo(this)) {
+        others -= heightAt(column_->itemAt(column_->indexOf(more_)), width) + partsSpacing;
+    }
+    const int fitting =
+        RowsThatFit::shown(total, room_.height() - others, row, rowsSpacing, countLine);
+    // Rows beyond those kept are counted: the room is then taller than any screen.
+    return std::min(fitting, static_cast<int>(now_->rows.size()));
+}
+
 void RightNowBlock::fillKeptAwake() {
-    title_->setText(QString::fromStdString(now_.title));
-    if (now_.chip) {
+    title_->setText(QString::fromStdString(now_->title));
+    if (now_->chip) {
         if (chip_ == nullptr) {
             chip_ = new Chip;
             header_->addWidget(chip_, 0, Qt::AlignVCenter);
+            chip_->show();
         }
-        chip_->setText(QString::fromStdString(*now_.chip));
+        chip_->setText(QString::fromStdString(*now_->chip));
     } else {
         delete chip_;
         chip_ = nullptr;
     }
+    footnote_->setText(QString::fromStdString(now_->footnote.value_or(std::string())));
+    footnote_->setVisible(now_->footnote.has_value());
 
-    while (lines_.size() < now_.rows.size()) {
-        auto* row = new QWidget;
-        auto* layout = makeRow(rowSpacing);
-        row->setLayout(layout);
-        layout->addWidget(
-            new SymbolView({QStringLiteral("terminal"), 11, Palette::secondaryText, QSize(22, 22),
-                            SymbolView::Shape::tile, Palette::tileFill, 6}));
-        // The flexible space between the texts has the row's spacing on either side.
-        auto* line = new NameDetailLine(
-            new TextLabel(QString(), 13, QFont::Normal, Palette::primaryText),
-            new TextLabel(QString(), 12, QFont::Normal, Palette::secondaryText), 2 * rowSpacing);
-        layout->addWidget(line, 1);
-        rows_->addWidget(row);
-        lines_.push_back(line);
-    }
-    while (lines_.size() > now_.rows.size()) {
+    const auto shown = static_cast<std::size_t>(fittingRows());
+    while (lines_.size() < shown) addRow();
+    while (lines_.size() > shown) {
         delete lines_.back()->parentWidget();
         lines_.pop_back();
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        lines_[i]->setTexts(QString::fromStdString(now_.rows[i].name),
-                            QString::fromStdString(now_.rows[i].detail));
+        lines_[i]->setTexts(QString::fromStdString(now_->rows[i].name),
+                            QString::fromStdString(now_->rows[i].detail));
     }
-
+    const auto rest = static_cast<int>(total_ - shown);
+    more_->setText(RowsThatFit::moreText(rest));
+    more_->setVisible(rest > 0);
     rows_->parentWidget()->setVisible(!lines_.empty());
-    footnote_->setText(QString::fromStdString(now_.footnote.value_or(std::string())));
-    footnote_->setVisible(now_.footnote.has_value());
 }
 
 void RightNowBlock::buildBadge(QVBoxLayout* stack) {
-    const bool calm = now_.style == RightNow::Style::calm;
+    const bool calm = now_->style == RightNow::Style::calm;
     auto* row = makeRow(10);
     stack->addLayout(row);
     row->addWidget(new SymbolView(
@@ -120,11 +203,11 @@ void RightNowBlock::buildBadge(QVBoxLayout* stack) {
          calm ? Palette::calmSymbol : Palette::secondaryText, QSize(28, 28),
          SymbolView::Shape::circle, calm ? Palette::calmFill : Palette::tileFill, 0}));
     auto* texts = makeColumn(1);
-    texts->addWidget((new TextLabel(QString::fromStdString(now_.title), 13, QFont::DemiBold,
+    texts->addWidget((new TextLabel(QString::fromStdString(now_->title), 13, QFont::DemiBold,
                                     Palette::primaryText))
                          ->wrapping());
-    if (now_.subtitle) {
-        texts->addWidget((new TextLabel(QString::fromStdString(*now_.subtitle), 12, QFont::Normal,
+    if (now_->subtitle) {
+        texts->addWidget((new TextLabel(QString::fromStdString(*now_->subtitle), 12, QFont::Normal,
                                         Palette::secondaryText))
                              ->wrapping());
     }

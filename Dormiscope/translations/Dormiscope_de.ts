@@ -79,6 +79,16 @@
     </message>
 </context>
 <context>
+    <name>Dormiscope::RowsThatFit</name>
+    <message numerus="yes">
+        <source>and %Ln more</source>
+        <translation>
+            <numerusform>und %Ln weiterer</numerusform>
+            <numerusform>und %Ln weitere</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Dormiscope::SideColumn</name>
     <message>
         <source>Things to check</source>

@@ -35,4 +35,21 @@ void addFlexibleSpace(QBoxLayout* layout, int minimum) {
                    : new QSpacerItem(0, minimum, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
+void activateLayouts(QWidget* root) {
+    // Found parents first: backwards, every widget comes after the widgets inside it.
+    const auto widgets = root->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        // Qt shows a widget that a layout takes into a shown parent on the next turn of the event
+        // loop, and lays it out as hidden until then.
+        if (widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            !widget->isWindow() && widget->parentWidget()->isVisible()) {
+            widget->show();
+        }
+    }
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget) {
+        if (QLayout* layout = (*widget)->layout()) layout->activate();
+    }
+    if (QLayout* layout = root->layout()) layout->activate();
+}
+
 }  // namespace Dormiscope

@@ -13,5 +13,12 @@ QVBoxLayout* makeColumn(int spacing, const QMargins& margins = {});
 void clearLayout(QLayout* layout);
 /// A flexible space of at least `minimum` along a box.
 void addFlexibleSpace(QBoxLayout* layout, int minimum = 0);
+/// Brings the layouts of `root` and of every widget inside it up to date, the innermost first,
+/// so that the sizes and heights for widths read at once are those the next layout pass finds.
+/// (A changed label renews only the layout of its own widget, not the layouts nested in that nor
+/// those of the widgets around it, until the event loop lays them out; and a widget that a
+/// layout took into a shown parent counts only once the event loop has shown it, which this does
+/// at once.)
+void activateLayouts(QWidget* root);
 
 }  // namespace Dormiscope

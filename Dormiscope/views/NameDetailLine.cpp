@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
+
 #include "Dormiscope/views/TextLabel.h"
 
 namespace Dormiscope {
@@ -14,13 +16,25 @@ NameDetailLine::NameDetailLine(TextLabel* name, TextLabel* detail, int gap, QWid
     detail_->eliding();
     detail_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     detail_->setVisible(!detail_->text().isEmpty());
+    name_natural_ = naturalSize(*name_);
+    detail_natural_ = naturalSize(*detail_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize NameDetailLine::naturalSize(const TextLabel& label) {
+    const QMargins margins = label.contentsMargins();
+    const int extra = 2 * label.margin();
+    const QFontMetrics metrics = label.fontMetrics();
+    return {metrics.horizontalAdvance(label.text()) + margins.left() + margins.right() + extra,
+            metrics.height() + margins.top() + margins.bottom() + extra};
 }
 
 void NameDetailLine::setTexts(const QString& name, const QString& detail) {
     if (name == name_->text() && detail == detail_->text()) return;
     name_->setText(name);
     detail_->setText(detail);
+    name_natural_ = naturalSize(*name_);
+    detail_natural_ = naturalSize(*detail_);
     detail_->setVisible(!detail.isEmpty());
     updateGeometry();
     place();
@@ -36,8 +50,8 @@ std::pair<int, int> NameDetailLine::widths(int name, int detail, int gap, int wi
 }
 
 QSize NameDetailLine::sizeHint() const {
-    const QSize name = name_->sizeHint();
-    const QSize detail = detail_->isVisibleTo(this) ? detail_->sizeHint() : QSize(0, 0);
+    const QSize name = name_natural_;
+    const QSize detail = detail_->isVisibleTo(this) ? detail_natural_ : QSize(0, 0);
     return {name.width() + gap() + detail.width(), std::max(name.height(), detail.height())};
 }
 
@@ -57,13 +71,12 @@ int NameDetailLine::gap() const {
 
 void NameDetailLine::place() {
     const bool withDetail = detail_->isVisibleTo(this);
-    const auto [name, detail] = widths(
-        name_->sizeHint().width(), withDetail ? detail_->sizeHint().width() : 0, gap(), width());
-    auto centred = [this](const TextLabel* label) {
-        return (height() - label->sizeHint().height()) / 2;
-    };
-    name_->setGeometry(0, centred(name_), name, name_->sizeHint().height());
-    detail_->setGeometry(width() - detail, centred(detail_), detail, detail_->sizeHint().height());
+    const auto [name, detail] =
+        widths(name_natural_.width(), withDetail ? detail_natural_.width() : 0, gap(), width());
+    auto centred = [this](QSize natural) { return (height() - natural.height()) / 2; };
+    name_->setGeometry(0, centred(name_natural_), name, name_natural_.height());
+    detail_->setGeometry(width() - detail, centred(detail_natural_), detail,
+                         detail_natural_.height());
 }
 
 }  // namespace Dormiscope

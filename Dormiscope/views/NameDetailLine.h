@@ -38,10 +38,16 @@ private:
     /// The room between the texts: none without a detail.
     int gap() const;
     void place();
+    /// The size `label` takes for its whole text on one line.
+    static QSize naturalSize(const TextLabel& label);
 
     TextLabel* name_;
     TextLabel* detail_;
     int gap_;
+    // The labels' sizes for their whole texts, measured once per text: a long name (a process
+    // names itself as it likes) takes a while to measure, and the line is placed often.
+    QSize name_natural_;
+    QSize detail_natural_;
 };
 
 }  // namespace Dormiscope

@@ -78,9 +78,15 @@ std::string shortSource(const std::string& source) {
 DashboardLines::DashboardLines(const LiveStatus& live, const ReportState& report,
                                std::int64_t dayIndex, Instant now, const Calendar& calendar,
                                const icu::Locale& locale, std::string_view failureReason)
+    : DashboardLines(live, RightNow(live, locale), report, dayIndex, now, calendar, locale,
+                     failureReason) {}
+
+DashboardLines::DashboardLines(const LiveStatus& live, RightNow rightNow, const ReportState& report,
+                               std::int64_t dayIndex, Instant now, const Calendar& calendar,
+                               const icu::Locale& locale, std::string_view failureReason)
     : status(ReadAge::text(report, now, locale)),
       statusReason(StatusReason::shown(report, failureReason)),
-      rightNow(live, locale) {
+      rightNow(std::move(rightNow)) {
     const LogReport* shown = report.shown();
     const auto dayCount = shown ? static_cast<std::int64_t>(shown->days.size()) : std::int64_t{0};
     const std::int64_t index =

@@ -132,6 +132,11 @@ struct DashboardLines {
     DashboardLines(const LiveStatus& live, const ReportState& report, std::int64_t dayIndex,
                    Instant now, const Calendar& calendar, const icu::Locale& locale,
                    std::string_view failureReason = {});
+    /// The same dashboard with `rightNow` as the right-now block, which must be the one made of
+    /// `live` in `locale`: made once, where it costs the main thread nothing.
+    DashboardLines(const LiveStatus& live, RightNow rightNow, const ReportState& report,
+                   std::int64_t dayIndex, Instant now, const Calendar& calendar,
+                   const icu::Locale& locale, std::string_view failureReason = {});
 
     /// "Orange columns: dark wake · tinted band: night (…–…)", with the night that ends on the
     /// calendar day of the window's end: from 22:00 of the day before to 07:00 of that day.

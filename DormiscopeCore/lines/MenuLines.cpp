@@ -35,8 +35,13 @@ Totals::Totals(const NightSummary& day, const icu::Locale& locale)
 MenuLines::MenuLines(const LiveStatus& live, const ReportState& report, Instant now,
                      const Calendar& calendar, const icu::Locale& locale,
                      std::string_view failureReason)
+    : MenuLines(live, RightNow(live, locale), report, now, calendar, locale, failureReason) {}
+
+MenuLines::MenuLines(const LiveStatus& live, RightNow rightNow, const ReportState& report,
+                     Instant now, const Calendar& calendar, const icu::Locale& locale,
+                     std::string_view failureReason)
     : icon(live.holders && !live.holders->empty() ? "cup.and.heat.waves" : "moon.zzz"),
-      rightNow(live, locale),
+      rightNow(std::move(rightNow)),
       warning(NeverWarning::make(live, locale)),
       status(ReadAge::text(report, now, locale)),
       statusReason(StatusReason::shown(report, failureReason)) {

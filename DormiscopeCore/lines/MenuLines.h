@@ -67,6 +67,11 @@ struct MenuLines {
     MenuLines(const LiveStatus& live, const ReportState& report, Instant now,
               const Calendar& calendar, const icu::Locale& locale,
               std::string_view failureReason = {});
+    /// The same lines with `rightNow` as the right-now block, which must be the one made of
+    /// `live` in `locale`: made once, where it costs the main thread nothing.
+    MenuLines(const LiveStatus& live, RightNow rightNow, const ReportState& report, Instant now,
+              const Calendar& calendar, const icu::Locale& locale,
+              std::string_view failureReason = {});
 
     friend bool operator==(const MenuLines&, const MenuLines&) = default;
 };

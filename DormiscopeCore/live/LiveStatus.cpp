@@ -98,7 +98,9 @@ LiveVerdict LiveStatus::verdict() const {
 }
 
 const std::set<std::string, std::less<>>& LiveStatus::sleepPreventingTypes() {
-    static const std::set<std::string, std::less<>> types{
+    // Never destroyed: a live read of thousands of locks may still be counting them on its worker
+    // thread while the program ends.
+    static const auto& types = *new std::set<std::string, std::less<>>{
         "PreventUserIdleSystemSleep", "PreventSystemSleep", "NoIdleSleepAssertion"};
     return types;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DormiscopeCore/lines/ReadAge.h"
 #include "DormiscopeCore/report/HelperProtocol.h"
 
 namespace DormiscopeCore {
@@ -84,7 +85,11 @@ MenuModel::MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale,
     : reads_(std::move(reads)),
       calendar_(std::move(calendar)),
       locale_(std::move(locale)),
-      mainThread_(std::move(mainThread)) {}
+      mainThread_(std::move(mainThread)),
+      live_(std::make_shared<const LiveStatus>(LiveStatus::unread())) {
+    lines_.newBlock.emplace(*live_, locale_);
+    dashboard_.newBlock = lines_.newBlock;
+}
 
 void MenuModel::start() {
     if (started_) return;
@@ -116,13 +121,53 @@ void MenuModel::showNextDay() {
     if (dayIndex_ >= 1) setDayIndex(dayIndex_ - 1);
 }
 
+template <typename Lines>
+RightNow MenuModel::nextBlock(Built<Lines>& built) const {
+    if (!built.newBlock) return std::move(built.lines->rightNow);
+    // The rows of the block replaced are released off the main thread.
+    if (built.lines) retired_.blocks.push_back(std::move(built.lines->rightNow));
+    RightNow block = std::move(*built.newBlock);
+    built.newBlock.reset();
+    return block;
+}
+
 MenuLines MenuModel::lines() const {
-    return MenuLines(live_, refresh_.state(), reads_.now(), calendar_, locale_, failureReason_);
+    return currentLines();
 }
 
 DashboardLines MenuModel::dashboard() const {
-    return DashboardLines(live_, refresh_.state(), dayIndex_, reads_.now(), calendar_, locale_,
-                          failureReason_);
+    return currentDashboard();
+}
+
+const MenuLines& MenuModel::currentLines() const {
+    const Instant now = reads_.now();
+    if (lines_.lines && lines_.current) {
+        // Only the read age follows the clock.
+        if (auto status = ReadAge::text(refresh_.state(), now, locale_);
+            status != lines_.lines->status) {
+            lines_.lines->status = std::move(status);
+        }
+        return *lines_.lines;
+    }
+    lines_.lines.emplace(*live_, nextBlock(lines_), refresh_.state(), now, calendar_, locale_,
+                         failureReason_);
+    lines_.current = true;
+    return *lines_.lines;
+}
+
+const DashboardLines& MenuModel::currentDashboard() const {
+    const Instant now = reads_.now();
+    if (dashboard_.lines && dashboard_.current) {
+        if (auto status = ReadAge::text(refresh_.state(), now, locale_);
+            status != dashboard_.lines->status) {
+            dashboard_.lines->status = std::move(status);
+        }
+        return *dashboard_.lines;
+    }
+    dashboard_.lines.emplace(*live_, nextBlock(dashboard_), refresh_.state(), dayIndex_, now,
+                             calendar_, locale_, failureReason_);
+    dashboard_.current = true;
+    return *dashboard_.lines;
 }
 
 MenuModel::ObserverId MenuModel::observe(Property property, std::function<void()> observer) {
@@ -148,24 +193,49 @@ void MenuModel::readLiveStatus() {
     // gone when the read ends.
     startRead([model = weak_from_this(), assertionsByProcess = reads_.assertionsByProcess,
                powerPreferences = reads_.powerPreferences, powerSource = reads_.powerSource,
-               mainThread = mainThread_] {
-        // In this order: assertions, preferences, power source.
-        auto assertions = assertionsByProcess();
-        auto preferences = powerPreferences();
-        auto source = powerSource();
-        LiveStatus live(assertions, preferences, source);
-        mainThread([model, live = std::move(live)]() mutable {
-            if (const auto self = model.lock()) self->finishLiveRead(std::move(live));
+               mainThread = mainThread_, locale = locale_, held = live_,
+               retired = std::exchange(retired_, {})]() mutable {
+        retired = {};
+        LiveRead read;
+        {
+            // In this order: assertions, preferences, power source.
+            auto assertions = assertionsByProcess();
+            auto preferences = powerPreferences();
+            auto source = powerSource();
+            read.live = std::make_shared<const LiveStatus>(assertions, preferences, source);
+            // Released before the outcome is handed over: the main thread then finds nothing of
+            // this thread's being released while it takes the outcome in.
+        }
+        // Any local user may hold thousands of locks: comparing the status and writing the texts
+        // of its holders cost in proportion to them, so they are done here rather than on the
+        // main thread. No other read changes the status held while this one runs.
+        if (*read.live == *held) {
+            read.live.reset();
+        } else {
+            read.menuBlock.emplace(*read.live, locale);
+            read.dashboardBlock = read.menuBlock;
+        }
+        mainThread([model, read = std::move(read)]() mutable {
+            if (const auto self = model.lock()) self->finishLiveRead(std::move(read));
         });
     });
 }
 
-void MenuModel::finishLiveRead(LiveStatus live) {
+void MenuModel::finishLiveRead(LiveRead read) {
     liveReading_ = false;
+    const bool changed = read.live != nullptr;
+    if (changed) {
+        retired_.live = std::exchange(live_, std::move(read.live));
+        for (auto* built : {&lines_.newBlock, &dashboard_.newBlock}) {
+            // A block that no texts took is replaced by the newer one.
+            if (*built) retired_.blocks.push_back(std::move(**built));
+        }
+        lines_.newBlock = std::move(read.menuBlock);
+        dashboard_.newBlock = std::move(read.dashboardBlock);
+    }
+    // The next read compares with the status just taken in.
     if (std::exchange(liveReadAgain_, false)) readLiveStatus();
-    if (live == live_) return;
-    live_ = std::move(live);
-    notify(Property::live);
+    if (changed) notify(Property::live);
 }
 
 void MenuModel::refresh(ReportRefresh::Trigger trigger) {
@@ -222,6 +292,9 @@ void MenuModel::setReadTask(std::optional<std::uint64_t> task) {
 }
 
 void MenuModel::notify(Property property) {
+    // Whatever changed, the texts are built anew when next asked for, before any observer asks.
+    lines_.current = false;
+    dashboard_.current = false;
     // Observers may add or remove observers while they are told.
     std::vector<std::function<void()>> toTell;
     for (const auto& [id, entry] : observers_) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unicode/locid.h>
 
@@ -60,7 +61,10 @@ public:
     /// Selects the next newer day, when there is one.
     void showNextDay();
 
-    const LiveStatus& live() const { return live_; }
+    const LiveStatus& live() const { return *live_; }
+    /// The right-now block of `live()` in the model's locale, made once per live status on the
+    /// worker that read it: that of `currentLines()`.
+    const RightNow& rightNow() const { return currentLines().rightNow; }
     /// The selected dashboard day: 0 is the last 24 hours. Never negative; it may point beyond
     /// the report until the next read ends (the dashboard shows the oldest day then).
     std::int64_t dayIndex() const { return dayIndex_; }
@@ -69,10 +73,15 @@ public:
     std::optional<std::uint64_t> readTask() const { return readTask_; }
     bool started() const { return started_; }
 
-    /// The menu's texts, built from the current state at each call.
+    /// The menu's texts, as the current state gives them at each call.
     MenuLines lines() const;
-    /// The dashboard's texts for the selected day, built from the current state at each call.
+    /// The dashboard's texts for the selected day, as the current state gives them at each call.
     DashboardLines dashboard() const;
+    /// The same texts as `lines()` and `dashboard()`, without copying them: built once per change
+    /// of the state, their status line renewed for the clock at each call. A reference is good
+    /// until the model changes or the same function is called again.
+    const MenuLines& currentLines() const;
+    const DashboardLines& currentDashboard() const;
 
     /// Calls `observer` whenever `property` changes: `live`, `dayIndex`, `started` and
     /// `readTask` only when their value differs, `refresh` on every refresh request and every
@@ -92,8 +101,22 @@ public:
 private:
     MenuModel(SystemReads reads, Calendar calendar, icu::Locale locale, MainExecutor mainThread);
 
+    /// What a live read hands back: nothing when the status is the one held, else the status
+    /// and its right-now block, one for the menu's texts and one for the dashboard's.
+    struct LiveRead {
+        std::shared_ptr<const LiveStatus> live;
+        std::optional<RightNow> menuBlock;
+        std::optional<RightNow> dashboardBlock;
+    };
+    /// What the main thread has let go of and the next live read's worker releases: with
+    /// thousands of holders, releasing them takes longer than a frame.
+    struct Retired {
+        std::shared_ptr<const LiveStatus> live;
+        std::vector<RightNow> blocks;
+    };
+
     void readLiveStatus();
-    void finishLiveRead(LiveStatus live);
+    void finishLiveRead(LiveRead read);
     void refresh(ReportRefresh::Trigger trigger);
     void loadReport();
     void finishRead(ReportRefresh::Outcome outcome);
@@ -106,7 +129,25 @@ private:
     icu::Locale locale_;
     MainExecutor mainThread_;
 
-    LiveStatus live_ = LiveStatus::unread();
+    // Shared with the live read's worker, which compares its status with the one held: it is
+    // never changed, only replaced.
+    std::shared_ptr<const LiveStatus> live_;
+    mutable Retired retired_;
+
+    /// The texts built last, whether nothing has changed since, and the right-now block of a
+    /// newer live status, when there is one, for the next texts built.
+    template <typename Lines>
+    struct Built {
+        std::optional<Lines> lines;
+        bool current = false;
+        std::optional<RightNow> newBlock;
+    };
+    /// The right-now block for the next texts of `built`: the newer block when there is one,
+    /// else that of the texts built before.
+    template <typename Lines>
+    RightNow nextBlock(Built<Lines>& built) const;
+    mutable Built<MenuLines> lines_;
+    mutable Built<DashboardLines> dashboard_;
     bool liveReading_ = false;
     bool liveReadAgain_ = false;
     std::int64_t dayIndex_ = 0;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
@@ -41,11 +43,15 @@
 #include "Dormiscope/dashboard/TimelineCard.h"
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/EnergySettingsLink.h"
+#include "Dormiscope/views/Layouts.h"
+#include "Dormiscope/views/NameDetailLine.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/RowsThatFit.h"
 #include "Dormiscope/views/StripViews.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
 #include "FakeWorkspace.h"
+#include "ManyLocks.h"
 #include "Rendering.h"
 
 using namespace Dormiscope;
@@ -673,6 +679,76 @@ private slots:
         QCOMPARE(texts(section), (QStringList{"Right now", QString::fromStdString(unknown.title),
                                               QString::fromStdString(*unknown.subtitle)}));
         QCOMPARE(section.findChild<Chip*>(), nullptr);
+    }
+
+    // Thousands of live holders: the card in the side column lays out the rows that fit the
+    // column's view and counts the others; each row shown copies its own holder.
+    void rightNowCountsTheHoldersBeyondItsRoom() {
+        auto lines = DormiscopeTest::dashboardLines();
+        auto live = DormiscopeTest::manyHolders(DormiscopeTest::mostLocks);
+        live.displayHold = true;
+        lines.rightNow = RightNow(live, icu::Locale("en_US"));
+        SideColumn column(workspace_);
+        column.resize(340, 500);
+        column.setLines(lines);
+        column.show();
+        RightNowSection* section = column.rightNow();
+
+        // The card fits what the column shows below the things to check, scrolled to the top;
+        // with too little room for a few rows it still shows three.
+        for (const int height : {500, 800, 420, 250}) {
+            column.resize(340, height);
+            activateLayouts(&column);
+            const int top = section->mapTo(column.widget(), QPoint()).y();
+            const int room = column.viewport()->height() - top;
+            QCOMPARE(section->room(), QSize(column.viewport()->width(), room));
+            const int shown = section->shownRows();
+            const int tall = section->heightForWidth(section->width());
+            const auto rows = section->findChildren<NameDetailLine*>();
+            QCOMPARE(rows.size(), shown);
+            if (shown > RowsThatFit::atLeast) {
+                QVERIFY2(
+                    tall <= room,
+                    qPrintable(
+                        QStringLiteral("%1 px, %2 rows in %3 px").arg(tall).arg(shown).arg(room)));
+                // As many rows as fit: one more would not.
+                QVERIFY(tall + rows[0]->sizeHint().height() + 10 > room);
+            } else {
+                QCOMPARE(shown, RowsThatFit::atLeast);
+                QVERIFY(tall > room);
+            }
+            QCOMPARE(section->moreLine()->text(),
+                     QStringLiteral("and %1 more")
+                         .arg(QLocale().toString(DormiscopeTest::mostLocks - shown)));
+            QVERIFY(section->moreLine()->isVisibleTo(section));
+            QCOMPARE(texts(*section).last(), QString::fromStdString(*lines.rightNow.footnote));
+        }
+
+        // The last row shown opens the copy menu of its own holder.
+        const auto rows = section->findChildren<NameDetailLine*>();
+        const auto& last = lines.rightNow.rows[static_cast<std::size_t>(rows.size() - 1)];
+        QCOMPARE(rows.last()->name()->text(), QString::fromStdString(last.name));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (auto* action : menu->actions()) entries << action->text();
+            menu->actions().front()->trigger();
+            menu->close();
+        });
+        const QPoint inside = rows.last()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, rows.last()->mapToGlobal(inside));
+        QApplication::sendEvent(rows.last(), &event);
+        QCOMPARE(entries, QStringList{label(last.copySources.front())});
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromStdString(last.copySources.front().text));
+
+        // Two holders again: both rows, no count.
+        section->setNow(DormiscopeTest::dashboardLines().rightNow);
+        QCOMPARE(section->shownRows(),
+                 static_cast<int>(DormiscopeTest::dashboardLines().rightNow.rows.size()));
+        QVERIFY(!section->moreLine()->isVisibleTo(section));
     }
 
     void breakdownBarDrawsItsSegmentsAndHatch() {

@@ -2,6 +2,7 @@
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QKeySequence>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,13 +21,16 @@
 #include "Dormiscope/menu/TotalsGrid.h"
 #include "Dormiscope/menu/WarningBox.h"
 #include "Dormiscope/views/Chip.h"
+#include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/LinkButton.h"
+#include "Dormiscope/views/RowsThatFit.h"
 #include "Dormiscope/views/StripViews.h"
 #include "Dormiscope/views/SwitchToggle.h"
 #include "Dormiscope/views/SymbolView.h"
 #include "Dormiscope/views/TextLabel.h"
 #include "DormiscopeCore/lines/SettingsLink.h"
 #include "FakeWorkspace.h"
+#include "ManyLocks.h"
 #include "MenuFixtures.h"
 #include "Rendering.h"
 
@@ -151,6 +155,8 @@ private slots:
     void initTestCase();
     void rightNowFollowsItsStyle_data();
     void rightNowFollowsItsStyle();
+    void thousandsOfHoldersFitTheWorkArea_data();
+    void thousandsOfHoldersFitTheWorkArea();
     void blocksFollowTheLines_data();
     void blocksFollowTheLines();
     void sentenceMarkup_data();
@@ -270,6 +276,70 @@ void MenuContentTests::rightNowFollowsItsStyle() {
         QCOMPARE(look.fill.resolve(light),
                  (style == "unknown" ? Palette::tileFill : Palette::calmFill).resolve(light));
     }
+}
+
+void MenuContentTests::thousandsOfHoldersFitTheWorkArea_data() {
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("day");
+    QTest::addColumn<QString>("locale");
+    QTest::addRow("the day") << false << true << "en_US";
+    QTest::addRow("the warning, no day") << true << false << "en_US";
+    QTest::addRow("neither") << false << false << "en_US";
+    // The title wraps beside the chip.
+    QTest::addRow("German") << false << true << "de_DE";
+}
+
+void MenuContentTests::thousandsOfHoldersFitTheWorkArea() {
+    QFETCH(bool, warning);
+    QFETCH(bool, day);
+    QFETCH(QString, locale);
+    LiveStatus live = DormiscopeTest::manyHolders(DormiscopeTest::mostLocks);
+    live.sleepIsNever = warning;
+    MenuLines lines = DormiscopeTest::fixtureLines(live, icu::Locale(locale.toUtf8().constData()));
+    if (!day) lines.day.reset();
+
+    Recorder recorder;
+    // Shown while nothing keeps the computer awake, then with thousands of holders, then with
+    // two.
+    const MenuLines calm = DormiscopeTest::fixtureLines(
+        liveWithHolders(std::vector<DormiscopeCore::LiveHolder>{}), american);
+    const MenuLines few = DormiscopeTest::fixtureLines(DormiscopeTest::keptAwakeLive(), american);
+    MenuContent content(calm, recorder.actions(), recorder.window(), workspace_);
+    content.show();
+    content.setLines(lines);
+    // The window around the menu takes its size once Qt has shown the new parts and laid them
+    // out.
+    QCoreApplication::processEvents();
+    activateLayouts(&content);
+    const int height = content.sizeHint().height();
+
+    RightNowBlock* block = content.rightNowBlock();
+    const int shown = block->shownRows();
+    const int room = content.screen()->availableGeometry().height() - MenuContent::windowFrameRoom;
+    QVERIFY2(height <= room,
+             qPrintable(QStringLiteral("%1 px tall, %2 rows").arg(height).arg(shown)));
+    QVERIFY(shown > RowsThatFit::atLeast);
+    // As many rows as fit: one more would not.
+    const auto tiles = block->findChildren<SymbolView*>();
+    QCOMPARE(tiles.size(), shown);
+    const QWidget* row = tiles[0]->parentWidget();
+    const int pitch = row->sizeHint().height() + row->parentWidget()->layout()->spacing();
+    QVERIFY2(height + pitch > room, qPrintable(QStringLiteral("%1 + %2").arg(height).arg(pitch)));
+
+    // The first holders, in order, then the count of the others.
+    const QStringList texts = visibleTexts(block);
+    QCOMPARE(texts.size(), 1 + shown + 1);
+    QCOMPARE(texts[1], QString::fromStdString(lines.rightNow.rows[0].name));
+    QCOMPARE(texts[shown], QString::fromStdString(lines.rightNow.rows[shown - 1].name));
+    QCOMPARE(
+        texts.last(),
+        QStringLiteral("and %1 more").arg(QLocale().toString(DormiscopeTest::mostLocks - shown)));
+    QCOMPARE(block->moreLine()->text(), texts.last());
+
+    content.setLines(few);
+    QCOMPARE(block->shownRows(), 2);
+    QVERIFY(!block->moreLine()->isVisibleTo(&content));
+    QCOMPARE(visibleTexts(block).last(), QStringLiteral("Also: the display is on."));
 }
 
 void MenuContentTests::blocksFollowTheLines_data() {

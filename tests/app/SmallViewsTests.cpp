@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <limits>
 
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QTranslator>
 
 #include "Appearances.h"
 #include "Dormiscope/platform/Workspace.h"
@@ -13,6 +16,7 @@
 #include "Dormiscope/views/Fonts.h"
 #include "Dormiscope/views/NameDetailLine.h"
 #include "Dormiscope/views/Palette.h"
+#include "Dormiscope/views/RowsThatFit.h"
 #include "Dormiscope/views/SwitchToggle.h"
 #include "Dormiscope/views/TextLabel.h"
 #include "FakeWorkspace.h"
@@ -32,6 +36,10 @@ private slots:
     void wrappingLabelBreaksALongWord();
     void nameAndDetailShareALine_data();
     void nameAndDetailShareALine();
+    void rowsThatFit_data();
+    void rowsThatFit();
+    void countOfTheRestKeepsItsNumberWhole_data();
+    void countOfTheRestKeepsItsNumberWhole();
     void switchShowsFocusOnlyFromTheKeyboard();
     void offSwitchStandsOut_data();
     void offSwitchStandsOut();
@@ -164,6 +172,96 @@ void SmallViewsTests::nameAndDetailShareALine() {
     QFETCH(int, expectedDetail);
     QCOMPARE(NameDetailLine::widths(name, detail, 12, width),
              std::make_pair(expectedName, expectedDetail));
+}
+
+void SmallViewsTests::rowsThatFit_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("expected");
+    // Rows 28 tall, 6 apart; the line that counts the rest is 16 tall.
+    QTest::addRow("none") << 0 << 500 << 0;
+    QTest::addRow("all fit exactly") << 5 << 5 * 28 + 4 * 6 << 5;
+    QTest::addRow("thousands in a room") << 8192 << 1000 << 28;
+    QTest::addRow("ten and the count line exactly") << 8192 << 10 * 34 + 16 << 10;
+    QTest::addRow("a pixel short of that") << 8192 << 10 * 34 + 15 << 9;
+    QTest::addRow("a pixel short of all: ten and the count line")
+        << 11 << 11 * 28 + 10 * 6 - 1 << 10;
+    QTest::addRow("no room: still a few") << 8192 << 0 << RowsThatFit::atLeast;
+    QTest::addRow("less than none") << 8192 << -400 << RowsThatFit::atLeast;
+    QTest::addRow("fewer than a few, without room") << 2 << 0 << 2;
+    QTest::addRow("no limit") << 8192 << std::numeric_limits<int>::max() << 8192;
+    QTest::addRow("more rows than an int's pixels")
+        << std::numeric_limits<int>::max() << 1000 << 28;
+}
+
+void SmallViewsTests::rowsThatFit() {
+    QFETCH(int, count);
+    QFETCH(int, room);
+    QFETCH(int, expected);
+    QCOMPARE(RowsThatFit::shown(count, room, 28, 6, 16), expected);
+}
+
+void SmallViewsTests::countOfTheRestKeepsItsNumberWhole_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<int>("rest");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number");
+    QTest::addRow("English") << "en_US" << false << 8189 << "and 8,189 more"
+                             << "8,189";
+    QTest::addRow("one") << "en_US" << false << 1 << "and 1 more"
+                         << "1";
+    QTest::addRow("German digits") << "de_DE" << false << 8189 << "and 8.189 more"
+                                   << "8.189";
+    QTest::addRow("French digits, a narrow no-break space")
+        << "fr_FR" << false << 8189 << "and 8\u202F189 more"
+        << "8\u202F189";
+    QTest::addRow("Swiss digits, an apostrophe")
+        << "de_CH" << false << 8189 << "and 8\u2019189 more"
+        << "8\u2019189";
+    QTest::addRow("German") << "de_DE" << true << 8189 << "und 8.189 weitere"
+                            << "8.189";
+    QTest::addRow("German, one") << "de_DE" << true << 1 << "und 1 weiterer"
+                                 << "1";
+}
+
+void SmallViewsTests::countOfTheRestKeepsItsNumberWhole() {
+    QFETCH(QString, locale);
+    QFETCH(bool, translated);
+    QFETCH(int, rest);
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    QTranslator german;
+    if (translated) {
+        QVERIFY(german.load(QStringLiteral("Dormiscope_de"), QStringLiteral(":/i18n")));
+        QCoreApplication::installTranslator(&german);
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString shown = RowsThatFit::moreText(rest);
+    QLocale::setDefault(before);
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(shown, text);
+
+    // Laid out narrower than the number, the line breaks between the words, and the number
+    // stands whole on a line of its own.
+    const QFont font = appFont(12);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(number) / 2;
+    QTextLayout layout(shown, font);
+    layout.setTextOption(QTextOption(Qt::AlignLeft));
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+    }
+    layout.endLayout();
+    const int start = static_cast<int>(shown.indexOf(number));
+    bool whole = false;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        whole = whole || (line.textStart() <= start &&
+                          start + number.size() <= line.textStart() + line.textLength());
+    }
+    QVERIFY2(whole, qPrintable(shown));
 }
 
 void SmallViewsTests::switchShowsFocusOnlyFromTheKeyboard() {

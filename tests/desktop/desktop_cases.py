@@ -579,6 +579,50 @@ def dashboard_keys(session):
         raise Failure(f"Ctrl+Q in the dashboard ended the application with status {status}")
 
 
+# How quickly the application answers a key while logind lists thousands of locks.
+ANSWER_SECONDS = 1
+# A stand-in for logind that lists many locks (logind_locks.py beside this file).
+MANY_LOCKS_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "logind_locks.py")
+
+
+@case("many-locks")
+def many_locks(session):
+    """With logind listing 8 000 locks of as many processes, under names of 200 characters, the
+    menu window shows the holders that fit, beside the icon and on the screen; Ctrl+D opens the
+    dashboard and Ctrl+Q ends the application, each within a second."""
+    bus = session.start_system_bus(MANY_LOCKS_TEMPLATE, {"locks": 8000, "name_length": 200},
+                                   "org.freedesktop.login1")
+    session.start_tray("bottom")
+    session.start_app(DBUS_SYSTEM_BUS_ADDRESS=bus)
+    session.read_log()
+    icon = session.wait_for_icon()
+    session.click_window(icon)
+    # Without the holders the menu window is less than half the screen tall; with them it takes
+    # what the screen has room for, beside the icon.
+    wait_beside(session, icon, "bottom", "the menu window grows with the holders",
+                accept=lambda window: window.rect.height > session.screen.height // 2)
+    session.screenshot("menu")
+
+    session.key("ctrl+d")
+    dashboard = wait_for("Ctrl+D opens the dashboard", session.dashboard, ANSWER_SECONDS)
+    session.settled_grab(dashboard.rect)
+    session.screenshot()
+    wait_until_closed(session)
+
+    # Opening the menu reads the live status again: Ctrl+Q comes while that read runs.
+    session.click_window(icon)
+    wait_beside(session, icon, "bottom")
+    session.key("ctrl+q")
+    # The application has ended once its window and its icon are gone; a sanitizer's checks of
+    # the whole heap may keep the process a little longer.
+    wait_for("Ctrl+Q closes the menu window and takes the icon out of the tray",
+             lambda: session.menu_window() is None and session.tray_icon() is None,
+             ANSWER_SECONDS)
+    status = session.wait_for_exit(ACT_SECONDS, "after Ctrl+Q")
+    if status != 0:
+        raise Failure(f"Ctrl+Q ended the application with status {status}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.partition("\n")[0])
     parser.add_argument("--list", action="store_true", help="print the names of the cases")

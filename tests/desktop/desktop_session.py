@@ -3,6 +3,7 @@ tray at one edge, and the application from a bundle whose power-log command prin
 writes into a named pipe, when the test writes it. Windows are found with xdotool, xwininfo and
 xprop, input is sent with xdotool, and the screen is read with ImageMagick's import."""
 
+import json
 import os
 import select
 import shutil
@@ -390,6 +391,27 @@ class Session:
         """Where the application writes its autostart entry when "Open at Login" is turned on."""
         return os.path.join(self._environment()["XDG_CONFIG_HOME"], "autostart",
                             "org.dormiscope.Dormiscope.desktop")
+
+    def start_system_bus(self, template, parameters, name):
+        """Starts a message bus of the session's own to stand for the system bus, with
+        python-dbusmock's `template` (a file) on it, given `parameters`, and waits until the mock
+        owns `name`. Returns the bus's address, for DBUS_SYSTEM_BUS_ADDRESS."""
+        address = f"unix:path={os.path.join(self.folder, 'system-bus')}"
+
+        def owned(bus_name):
+            reply = self._run(["dbus-send", f"--bus={address}", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus.NameHasOwner", f"string:{bus_name}"])
+            return "boolean true" in reply
+
+        self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--address={address}"])
+        wait_for("the system bus listens", lambda: owned("org.freedesktop.DBus"), START_SECONDS)
+        # python-dbusmock comes with the system's Python, where Debian installs it.
+        self._spawn("dbusmock", ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
+                                 template, "--parameters", json.dumps(parameters)],
+                    DBUS_SYSTEM_BUS_ADDRESS=address)
+        wait_for(f"the mock owns {name}", lambda: owned(name), START_SECONDS)
+        return address
 
     def wait_for_read(self):
         """The pid of the helper, once the application's log read has started; the read waits

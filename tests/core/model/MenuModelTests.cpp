@@ -451,3 +451,53 @@ TEST(MenuModelAtExit, NothingAReadUsesIsDestroyedUnderIt) {
         }
     }
 }
+
+// The texts of the live holders are made once per status, on the live read's worker; the menu's
+// and the dashboard's texts are those their builders make of the model's state, whatever the
+// status before.
+TEST_F(MenuModelTest, ItsTextsAreThoseOfItsState) {
+    startWithReport(3);
+    const auto calendar = Calendar::gregorian("Europe/Berlin");
+    const icu::Locale english("en_US");
+    const auto expectTextsOfTheState = [&] {
+        EXPECT_EQ(model->rightNow(), RightNow(model->live(), english));
+        EXPECT_EQ(model->lines(),
+                  MenuLines(model->live(), model->report(), now, calendar, english));
+        EXPECT_EQ(model->dashboard(), DashboardLines(model->live(), model->report(),
+                                                     model->dayIndex(), now, calendar, english));
+    };
+    expectTextsOfTheState();
+
+    const auto assertion = [](const char* process) {
+        return PropertyDictionary{{"AssertType", "PreventSystemSleep"},
+                                  {"AssertLevel", std::int64_t{1}},
+                                  {"Process Name", process}};
+    };
+    // Spotlight indexing with three holds from two processes, and backupd.
+    live->set(AssertionsByProcess{{40, {assertion("mds"), assertion("mds")}},
+                                  {41, {assertion("mds_stores")}},
+                                  {42, {assertion("backupd")}}});
+    model->tick();
+    finishLiveRead();
+    ASSERT_EQ(model->rightNow().rows.size(), 2u);
+    EXPECT_EQ(model->rightNow().rows[0].detail, "3 holds");
+    now = start + 4000;
+    model->showPreviousDay();
+    expectTextsOfTheState();
+    // The clock alone moves on: the read age follows it.
+    now = start + 9000;
+    expectTextsOfTheState();
+    EXPECT_EQ(model->currentLines(), model->lines());
+    EXPECT_EQ(model->currentDashboard(), model->dashboard());
+    // A read: the same holders with another report.
+    model->refreshNow();
+    finishLiveRead();
+    finishRead(reportWithDays(1));
+    expectTextsOfTheState();
+
+    live->set(oneHolder("backupd"));
+    model->tick();
+    finishLiveRead();
+    EXPECT_EQ(model->rightNow().rows.size(), 1u);
+    expectTextsOfTheState();
+}
