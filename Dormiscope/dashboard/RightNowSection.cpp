@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMoveEvent>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -29,23 +28,6 @@ constexpr int spacing = 10;
 
 TextLabel* text(QWidget* parent, int size, QFont::Weight weight, const AdaptiveColor& color) {
     return (new TextLabel(QString(), size, weight, color, parent))->wrapping();
-}
-
-/// The height `layout` takes at `width`.
-int heightAt(const QLayout* layout, int width) {
-    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                       : layout->totalSizeHint().height();
-}
-
-/// The height a box layout gives `item` at `width`.
-int heightAt(const QLayoutItem* item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-}
-
-/// The size of the work area of `widget`'s screen; without a screen, that of a small one.
-QSize workArea(const QWidget* widget) {
-    const QScreen* shown = widget->screen();
-    return shown ? shown->availableGeometry().size() : QSize(640, 480);
 }
 
 }  // namespace
@@ -78,7 +60,7 @@ private:
     std::optional<RightNow::Row> row_;
 };
 
-RightNowSection::RightNowSection(QWidget* parent) : Card(parent), room_(workArea(this)) {
+RightNowSection::RightNowSection(QWidget* parent) : Card(parent), room_(screenWorkArea(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
     column_ = makeColumn(spacing);

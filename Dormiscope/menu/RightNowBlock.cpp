@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QScreen>
 
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/Layouts.h"
@@ -23,27 +22,10 @@ constexpr int rowsSpacing = 6;
 /// Between the header, the rows, the count line and the footnote.
 constexpr int partsSpacing = 8;
 
-/// The height `layout` takes at `width`.
-int heightAt(const QLayout* layout, int width) {
-    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                       : layout->totalSizeHint().height();
-}
-
-/// The height a box layout gives `item` at `width`.
-int heightAt(const QLayoutItem* item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-}
-
-/// The size of the work area of `widget`'s screen; without a screen, that of a small one.
-QSize workArea(const QWidget* widget) {
-    const QScreen* shown = widget->screen();
-    return shown ? shown->availableGeometry().size() : QSize(640, 480);
-}
-
 }  // namespace
 
 RightNowBlock::RightNowBlock(const RightNow& now, QWidget* parent)
-    : QWidget(parent), total_(now.rows.size()), room_(workArea(this)) {
+    : QWidget(parent), total_(now.rows.size()), room_(screenWorkArea(this)) {
     RowsThatFit::keepFirstRows(now_, now, rowsToKeep(now));
     setLayout(makeColumn(0, {10, 10, 10, 8}));
     build();

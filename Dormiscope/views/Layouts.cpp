@@ -1,6 +1,7 @@
 #include "Dormiscope/views/Layouts.h"
 
 #include <QLayoutItem>
+#include <QScreen>
 #include <QWidget>
 
 namespace Dormiscope {
@@ -50,6 +51,20 @@ void activateLayouts(QWidget* root) {
         if (QLayout* layout = (*widget)->layout()) layout->activate();
     }
     if (QLayout* layout = root->layout()) layout->activate();
+}
+
+int heightAt(const QLayout* layout, int width) {
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
+}
+
+int heightAt(const QLayoutItem* item, int width) {
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+QSize screenWorkArea(const QWidget* widget) {
+    const QScreen* shown = widget->screen();
+    return shown ? shown->availableGeometry().size() : QSize(640, 480);
 }
 
 }  // namespace Dormiscope

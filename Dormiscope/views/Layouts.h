@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QMargins>
+#include <QSize>
 
 namespace Dormiscope {
 
@@ -13,6 +14,12 @@ QVBoxLayout* makeColumn(int spacing, const QMargins& margins = {});
 void clearLayout(QLayout* layout);
 /// A flexible space of at least `minimum` along a box.
 void addFlexibleSpace(QBoxLayout* layout, int minimum = 0);
+/// The height `layout` takes at `width`.
+int heightAt(const QLayout* layout, int width);
+/// The height a box layout gives `item` at `width`.
+int heightAt(const QLayoutItem* item, int width);
+/// The size of the work area of `widget`'s screen; without a screen, that of a small one.
+QSize screenWorkArea(const QWidget* widget);
 /// Brings the layouts of `root` and of every widget inside it up to date, the innermost first,
 /// so that the sizes and heights for widths read at once are those the next layout pass finds.
 /// (A changed label renews only the layout of its own widget, not the layouts nested in that nor
