@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "Dormiscope/views/Chip.h"
 #include "Dormiscope/views/Layouts.h"
 #include "Dormiscope/views/NameDetailLine.h"
