@@ -139,35 +139,34 @@ DashboardLines MenuModel::dashboard() const {
     return currentDashboard();
 }
 
-const MenuLines& MenuModel::currentLines() const {
+template <typename Lines, typename Make>
+const Lines& MenuModel::current(Built<Lines>& built, const Make& make) const {
     const Instant now = reads_.now();
-    if (lines_.lines && lines_.current) {
+    if (built.lines && built.current) {
         // Only the read age follows the clock.
         if (auto status = ReadAge::text(refresh_.state(), now, locale_);
-            status != lines_.lines->status) {
-            lines_.lines->status = std::move(status);
+            status != built.lines->status) {
+            built.lines->status = std::move(status);
         }
-        return *lines_.lines;
+        return *built.lines;
     }
-    lines_.lines.emplace(*live_, nextBlock(lines_), refresh_.state(), now, calendar_, locale_,
+    built.lines.emplace(make(nextBlock(built), now));
+    built.current = true;
+    return *built.lines;
+}
+
+const MenuLines& MenuModel::currentLines() const {
+    return current(lines_, [this](RightNow block, Instant now) {
+        return MenuLines(*live_, std::move(block), refresh_.state(), now, calendar_, locale_,
                          failureReason_);
-    lines_.current = true;
-    return *lines_.lines;
+    });
 }
 
 const DashboardLines& MenuModel::currentDashboard() const {
-    const Instant now = reads_.now();
-    if (dashboard_.lines && dashboard_.current) {
-        if (auto status = ReadAge::text(refresh_.state(), now, locale_);
-            status != dashboard_.lines->status) {
-            dashboard_.lines->status = std::move(status);
-        }
-        return *dashboard_.lines;
-    }
-    dashboard_.lines.emplace(*live_, nextBlock(dashboard_), refresh_.state(), dayIndex_, now,
-                             calendar_, locale_, failureReason_);
-    dashboard_.current = true;
-    return *dashboard_.lines;
+    return current(dashboard_, [this](RightNow block, Instant now) {
+        return DashboardLines(*live_, std::move(block), refresh_.state(), dayIndex_, now, calendar_,
+                              locale_, failureReason_);
+    });
 }
 
 MenuModel::ObserverId MenuModel::observe(Property property, std::function<void()> observer) {

@@ -146,6 +146,10 @@ private:
     /// else that of the texts built before.
     template <typename Lines>
     RightNow nextBlock(Built<Lines>& built) const;
+    /// The texts of `built`, made with `make(block, now)` when something has changed since they
+    /// were built, else with their status line renewed for the clock.
+    template <typename Lines, typename Make>
+    const Lines& current(Built<Lines>& built, const Make& make) const;
     mutable Built<MenuLines> lines_;
     mutable Built<DashboardLines> dashboard_;
     bool liveReading_ = false;
