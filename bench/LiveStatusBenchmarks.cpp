@@ -229,6 +229,23 @@ void liveStatusTickOverTheBus(benchmark::State& state) {
     }
 }
 
+// Times, for each iteration, the main thread's part of a tick of `model`: starting the read, and
+// taking in what the read hands back through `handoff`; not the wait for the read between the two.
+void timeMainThreadTicks(benchmark::State& state, MenuModel& model, Handoff& handoff) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        model.tick();
+        const auto ticked = Clock::now();
+        const auto finish = handoff.take();
+        const auto taking = Clock::now();
+        finish();
+        const auto taken = Clock::now();
+        state.SetIterationTime(
+            std::chrono::duration<double>((ticked - start) + (taken - taking)).count());
+    }
+}
+
 // What a tick of the menu model costs its main thread: starting the read, and taking in the status
 // it hands back. The read itself (liveStatusTickOverTheBus) runs on a worker meanwhile; before, it
 // ran here.
@@ -238,18 +255,7 @@ void menuModelTickOnTheMainThread(benchmark::State& state) {
     const auto model = MenuModel::create(
         liveReads(bus), Calendar::gregorian("Europe/Berlin"), icu::Locale("en_US"),
         [&](std::function<void()> task) { handoff.put(std::move(task)); });
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        model->tick();
-        const auto ticked = Clock::now();
-        const auto finish = handoff.take();
-        const auto taking = Clock::now();
-        finish();
-        const auto taken = Clock::now();
-        state.SetIterationTime(
-            std::chrono::duration<double>((ticked - start) + (taken - taking)).count());
-    }
+    timeMainThreadTicks(state, *model, handoff);
 }
 
 // A tick at the most locks whose holders all changed, as the menu model's main thread takes it:
@@ -277,18 +283,7 @@ void menuModelTickAtMostLocks(benchmark::State& state) {
         rows = model->currentLines().rightNow.rows.size() +
                model->currentDashboard().rightNow.rows.size();
     });
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        model->tick();
-        const auto ticked = Clock::now();
-        const auto finish = handoff.take();
-        const auto taking = Clock::now();
-        finish();
-        const auto taken = Clock::now();
-        state.SetIterationTime(
-            std::chrono::duration<double>((ticked - start) + (taken - taking)).count());
-    }
+    timeMainThreadTicks(state, *model, handoff);
     if (rows != 2 * DormiscopeTest::mostLocks)
         state.SkipWithError("the texts have not every holder");
 }
