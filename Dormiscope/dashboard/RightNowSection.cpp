@@ -133,20 +133,14 @@ int RightNowSection::fittingRows() {
     if (total <= RowsThatFit::atLeast) return static_cast<int>(kept_->rows.size());
     if (rows_.empty()) addRow();
     rowsBox_->setVisible(true);
-    const QMargins margins = layout()->contentsMargins();
-    const int width = room_.width() - margins.left() - margins.right();
-    // The largest count the line can show, for its height.
-    more_->setText(RowsThatFit::moreText(total));
-    const int countLine = more_->heightForWidth(width);
-    const int row = rows_.front()->sizeHint().height();
-    // Everything but the rows and the count line keeps its height, whatever the number of rows.
-    activateLayouts(this);
-    int others = heightAt(layout(), room_.width()) -
-                 heightAt(column_->itemAt(column_->indexOf(rowsBox_)), width);
-    if (more_->isVisibleTo(this)) {
-        others -= heightAt(column_->itemAt(column_->indexOf(more_)), width) + spacing;
-    }
-    const int fitting = RowsThatFit::shown(total, room_.height() - others, row, spacing, countLine);
+    const int fitting = RowsThatFit::shownIn({.widget = this,
+                                              .column = column_,
+                                              .rows = rowsBox_,
+                                              .more = more_,
+                                              .rowHeight = rows_.front()->sizeHint().height(),
+                                              .rowSpacing = spacing,
+                                              .partsSpacing = spacing},
+                                             total, room_);
     // Rows beyond those kept are counted: the room is then taller than any screen.
     return std::min(fitting, static_cast<int>(kept_->rows.size()));
 }

@@ -123,22 +123,15 @@ int RightNowBlock::fittingRows() {
     if (lines_.empty()) addRow();
     QWidget* rows = rows_->parentWidget();
     rows->setVisible(true);
-    const QMargins margins = layout()->contentsMargins();
-    const int width = room_.width() - margins.left() - margins.right();
-    // The largest count the line can show, for its height; it stands further below the last row
-    // than the rows stand apart.
-    more_->setText(RowsThatFit::moreText(total));
-    const int countLine = more_->heightForWidth(width) + partsSpacing - rowsSpacing;
-    const int row = lines_.front()->parentWidget()->sizeHint().height();
-    // Everything but the rows and the count line keeps its height, whatever the number of rows.
-    activateLayouts(this);
-    int others = heightAt(layout(), room_.width()) -
-                 heightAt(column_->itemAt(column_->indexOf(rows)), width);
-    if (more_->isVisibleTo(this)) {
-        others -= heightAt(column_->itemAt(column_->indexOf(more_)), width) + partsSpacing;
-    }
     const int fitting =
-        RowsThatFit::shown(total, room_.height() - others, row, rowsSpacing, countLine);
+        RowsThatFit::shownIn({.widget = this,
+                              .column = column_,
+                              .rows = rows,
+                              .more = more_,
+                              .rowHeight = lines_.front()->parentWidget()->sizeHint().height(),
+                              .rowSpacing = rowsSpacing,
+                              .partsSpacing = partsSpacing},
+                             total, room_);
     // Rows beyond those kept are counted: the room is then taller than any screen.
     return std::min(fitting, static_cast<int>(now_->rows.size()));
 }

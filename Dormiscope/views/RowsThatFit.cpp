@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+
+#include "Dormiscope/views/Layouts.h"
 
 namespace Dormiscope {
 
@@ -19,6 +23,27 @@ int RowsThatFit::shown(int count, int room, int row, int spacing, int countLine)
     const std::int64_t fitting = pitch > 0 ? (std::int64_t{room} - countLine) / pitch : rows;
     return static_cast<int>(
         std::clamp<std::int64_t>(fitting, std::min(rows, std::int64_t{atLeast}), rows));
+}
+
+int RowsThatFit::shownIn(const Column& column, int count, QSize room) {
+    const QLayout* layout = column.widget->layout();
+    const QMargins margins = layout->contentsMargins();
+    const int width = room.width() - margins.left() - margins.right();
+    // The largest count the line can show, for its height; it stands as far below the last row
+    // as the parts stand apart, not the rows.
+    column.more->setText(moreText(count));
+    const int countLine =
+        column.more->heightForWidth(width) + column.partsSpacing - column.rowSpacing;
+    // Everything but the rows and the count line keeps its height, whatever the number of rows.
+    activateLayouts(column.widget);
+    const auto heightOf = [&](QWidget* part) {
+        return heightAt(column.column->itemAt(column.column->indexOf(part)), width);
+    };
+    int others = heightAt(layout, room.width()) - heightOf(column.rows);
+    if (column.more->isVisibleTo(column.widget)) {
+        others -= heightOf(column.more) + column.partsSpacing;
+    }
+    return shown(count, room.height() - others, column.rowHeight, column.rowSpacing, countLine);
 }
 
 QString RowsThatFit::moreText(int rest) {

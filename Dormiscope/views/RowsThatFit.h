@@ -5,6 +5,11 @@
 
 #include <QString>
 
+class QBoxLayout;
+class QLabel;
+class QSize;
+class QWidget;
+
 #include "DormiscopeCore/lines/RightNow.h"
 
 namespace Dormiscope {
@@ -22,6 +27,24 @@ public:
     /// counts the rest, `countLine` tall and `spacing` below the last row shown, but at least
     /// `atLeast`, and the count line still follows them.
     static int shown(int count, int room, int row, int spacing, int countLine);
+
+    /// Where a widget shows such a list: `rows`, the box of the rows, `rowSpacing` apart and each
+    /// `rowHeight` tall, and `more`, the line that counts the rest, are both in `column`,
+    /// `partsSpacing` from the parts around them; `column` is in the widget's own layout.
+    struct Column {
+        QWidget* widget;
+        QBoxLayout* column;
+        QWidget* rows;
+        QLabel* more;
+        int rowHeight;
+        int rowSpacing;
+        int partsSpacing;
+    };
+
+    /// How many of `count` rows `column` shows when its widget has `room`, as `shown` counts them:
+    /// the widget's other parts keep the heights they have now, and the count line is measured
+    /// with the largest count it can show (which it is left showing).
+    static int shownIn(const Column& column, int count, QSize room);
 
     /// The line that counts `rest` rows not shown, "and 7,990 more", the number in the grouping
     /// of the default locale, whose separators never let a line break inside it.
